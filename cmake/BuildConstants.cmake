@@ -1,0 +1,20 @@
+# The site name and start address are compiled in; refuse values the app could not honour.
+# The start address: absolute, path /amp, https (plain http only for a loopback host,
+# so the app can be pointed at a local test site).
+function(quorvel_check_build_constants site_name url)
+    if(site_name STREQUAL "" OR site_name MATCHES "[\"\\\\]")
+        message(FATAL_ERROR "QUORVEL_SITE_NAME '${site_name}' must be a non-empty name without quotes or backslashes")
+    endif()
+    if(NOT url MATCHES "^([a-z]+)://([^/?#@\"\\\\]+)/amp([?#][^\"\\\\]*)?$")
+        message(FATAL_ERROR "QUORVEL_START_URL '${url}' must be an absolute address whose path is /amp")
+    endif()
+    set(scheme "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE ":[0-9]+$" "" host "${CMAKE_MATCH_2}")
+    if(scheme STREQUAL "https")
+        return()
+    endif()
+    if(scheme STREQUAL "http" AND host MATCHES "^(localhost|127\\.[0-9]+\\.[0-9]+\\.[0-9]+|\\[::1\\])$")
+        return()
+    endif()
+    message(FATAL_ERROR "QUORVEL_START_URL '${url}' must use https (http is accepted for a loopback host only)")
+endfunction()

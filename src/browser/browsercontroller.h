@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QQuickItem>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+enum class JavaScriptMode { Disabled, Unrestricted };
+
+struct LoadRequest
+{
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
+// Drives one embedded browser, which it creates at once and owns for its whole life.
+// Requests are handed to the browser in the order they are made; each returns a
+// future that fails with a BrowserError.
+class BrowserController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by a browser backend")
+    // The browser's one on-screen item; a view embeds it while it is shown.
+    Q_PROPERTY(QQuickItem *browser READ browser CONSTANT)
+    // True while the page shows something full screen; the app covers its bars then.
+    Q_PROPERTY(bool fullScreen READ isFullScreen NOTIFY fullScreenChanged)
+
+public:
+    using QObject::QObject;
+
+    virtual QFuture<void> setJavaScriptMode(JavaScriptMode mode) = 0;
+    virtual QFuture<void> loadRequest(const LoadRequest &request) = 0;
+    virtual QFuture<bool> canGoBack() = 0;
+    virtual QFuture<void> goBack() = 0;
+
+    virtual QQuickItem *browser() const = 0;
+    virtual bool isFullScreen() const = 0;
+    // Closes the full-screen page and tells the page that full screen ended.
+    Q_INVOKABLE virtual void exitFullScreen() = 0;
+
+signals:
+    void fullScreenChanged();
+};

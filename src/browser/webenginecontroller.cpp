@@ -1,0 +1,92 @@
+#include "webenginecontroller.h"
+
+#include "browsererror.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+WebEngineController::WebEngineController(QQmlEngine *engine)
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
+    QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
+    m_browser = qobject_cast<QQuickItem *>(browser);
+    Q_ASSERT_X(m_browser, "WebEngineController", qPrintable(component.errorString()));
+    QQmlEngine::setObjectOwnership(m_browser, QQmlEngine::CppOwnership);
+}
+
+WebEngineController::~WebEngineController()
+{
+    delete m_browser;
+}
+
+QFuture<void> WebEngineController::setJavaScriptMode(JavaScriptMode mode)
+{
+    const bool enabled = mode == JavaScriptMode::Unrestricted;
+    if (enabled != m_javaScriptEnabled) {
+        m_javaScriptEnabled = enabled;
+        emit javaScriptEnabledChanged();
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> WebEngineController::loadRequest(const LoadRequest &request)
+{
+    if (request.url.scheme().isEmpty())
+        return failedFuture(BrowserError(QStringLiteral("argument"),
+                                         QStringLiteral("The address has no scheme"),
+                                         request.url.toString()));
+    // The Quick view can only start plain GET navigations.
+    if (request.method != "GET" || !request.headers.isEmpty() || !request.body.isEmpty())
+        return failedFuture(BrowserError(QStringLiteral("unsupported"),
+                                         QStringLiteral("Only GET without headers or body can be loaded"),
+                                         QString::fromLatin1(request.method)));
+    emit loadRequested(request.url);
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<bool> WebEngineController::canGoBack()
+{
+    return QtFuture::makeReadyFuture(m_canGoBack);
+}
+
+QFuture<void> WebEngineController::goBack()
+{
+    emit goBackRequested();
+    return QtFuture::makeReadyFuture();
+}
+
+QQuickItem *WebEngineController::browser() const
+{
+    return m_browser;
+}
+
+bool WebEngineController::isFullScreen() const
+{
+    return m_fullScreen;
+}
+
+void WebEngineController::exitFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    setFullScreen(false);
+    emit fullScreenExitRequested();
+}
+
+void WebEngineController::reportCanGoBack(bool canGoBack)
+{
+    m_canGoBack = canGoBack;
+}
+
+void WebEngineController::reportFullScreen(bool fullScreen)
+{
+    setFullScreen(fullScreen);
+}
+
+void WebEngineController::setFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    emit fullScreenChanged();
+}

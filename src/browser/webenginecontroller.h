@@ -1,0 +1,51 @@
+#pragma once
+
+#include "browsercontroller.h"
+
+#include <QPointer>
+
+class QQmlEngine;
+
+// The browser is a Qt WebEngine view described in WebBrowser.qml. That view has no
+// public C++ API, so this class is its one bridge: requests go out as signals,
+// and the view reports its history and full-screen state back.
+class WebEngineController : public BrowserController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the Qt WebEngine backend")
+    Q_PROPERTY(bool javaScriptEnabled READ javaScriptEnabled NOTIFY javaScriptEnabledChanged)
+
+public:
+    explicit WebEngineController(QQmlEngine *engine);
+    ~WebEngineController() override;
+
+    QFuture<void> setJavaScriptMode(JavaScriptMode mode) override;
+    QFuture<void> loadRequest(const LoadRequest &request) override;
+    QFuture<bool> canGoBack() override;
+    QFuture<void> goBack() override;
+
+    QQuickItem *browser() const override;
+    bool isFullScreen() const override;
+    void exitFullScreen() override;
+
+    bool javaScriptEnabled() const { return m_javaScriptEnabled; }
+
+    // Reports from the view.
+    Q_INVOKABLE void reportCanGoBack(bool canGoBack);
+    Q_INVOKABLE void reportFullScreen(bool fullScreen);
+
+signals:
+    void javaScriptEnabledChanged();
+    void loadRequested(const QUrl &url);
+    void goBackRequested();
+    void fullScreenExitRequested();
+
+private:
+    void setFullScreen(bool fullScreen);
+
+    bool m_javaScriptEnabled = false;
+    bool m_canGoBack = false;
+    bool m_fullScreen = false;
+    QPointer<QQuickItem> m_browser;
+};

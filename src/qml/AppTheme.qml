@@ -1,0 +1,25 @@
+pragma Singleton
+import QtQuick
+
+// The app's one palette and metrics: the Material 3 baseline light scheme.
+QtObject {
+    readonly property color legacyPrimary: "#2196F3"
+    readonly property color primary: "#6750A4"
+    readonly property color surface: "#FEF7FF"
+    readonly property color surfaceText: "#1D1B20"
+    readonly property color inactiveItem: Qt.rgba(0, 0, 0, 0.54)
+
+    readonly property FontLoader iconFont: FontLoader {
+        source: "qrc:/qt/qml/Quorvel/fonts/MaterialIcons-Regular.ttf"
+    }
+
+    readonly property int barHeight: 56
+    readonly property int inset: 16
+    readonly property int titleSize: 22
+    readonly property int bodySize: 14
+    readonly property int bodyLineHeight: 20
+    readonly property int headingSize: 16
+    readonly property int iconSize: 24
+    readonly property int activeLabelSize: 14
+    readonly property int inactiveLabelSize: 12
+}

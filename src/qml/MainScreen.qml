@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quorvel
+
+Page {
+    id: screen
+
+    readonly property BrowserController controller: screenState.webViewController
+
+    MainScreenState { id: screenState }
+
+    BackAction { onTriggered: screenState.backAction() }
+
+    Connections {
+        target: screenState
+        function onLeaveRequested() { screen.Window.window.close(); }
+    }
+
+    // The page of each tab; only the current one is in the screen.
+    readonly property list<Component> pages: [
+        Component { BrowserView { controller: screen.controller } },
+        Component { ContactPage {} }
+    ]
+
+    header: TitleBar {}
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: screen.pages[screenState.selectedIndex]
+    }
+
+    footer: BottomNavigationBar {
+        currentIndex: screenState.selectedIndex
+        onTapped: index => screenState._onItemTapped(index)
+    }
+}

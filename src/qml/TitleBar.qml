@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quorvel
+
+Rectangle {
+    implicitHeight: AppTheme.barHeight
+    color: AppTheme.surface
+
+    Label {
+        anchors.left: parent.left
+        anchors.leftMargin: AppTheme.inset
+        anchors.verticalCenter: parent.verticalCenter
+        text: Site.name
+        textFormat: Text.PlainText
+        color: AppTheme.surfaceText
+        font.pixelSize: AppTheme.titleSize
+        font.weight: Font.Normal
+        Accessible.role: Accessible.TitleBar
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtWebEngine
+import Quorvel
+
+// The Qt WebEngine browser behind WebEngineController. It answers every page event
+// itself with a fixed answer, so the app never shows a dialog or picker of its own.
+WebEngineView {
+    id: view
+
+    required property WebEngineController controller
+
+    anchors.fill: parent
+
+    // Named and on the record, so cookies and storage last across runs like a phone browser's.
+    profile: WebEngineProfile {
+        storageName: "browser"
+        offTheRecord: false
+        persistentCookiesPolicy: WebEngineProfile.ForcePersistentCookies
+    }
+    settings.javascriptEnabled: controller.javaScriptEnabled
+    settings.localStorageEnabled: true
+    settings.javascriptCanOpenWindows: true
+    settings.fullScreenSupportEnabled: true
+
+    onCanGoBackChanged: controller.reportCanGoBack(canGoBack)
+
+    onFeaturePermissionRequested: (securityOrigin, feature) => grantFeaturePermission(securityOrigin, feature, false)
+
+    onJavaScriptDialogRequested: request => {
+        request.accepted = true;
+        switch (request.type) {
+        case JavaScriptDialogRequest.DialogTypeConfirm:
+            request.dialogReject();
+            break;
+        case JavaScriptDialogRequest.DialogTypePrompt:
+            request.dialogAccept("");
+            break;
+        default: // alert acknowledged; a page is never allowed to keep the user
+            request.dialogAccept();
+        }
+    }
+
+    onFileDialogRequested: request => {
+        request.accepted = true;
+        request.dialogAccept([]);
+    }
+
+    onFullScreenRequested: request => {
+        request.accept();
+        controller.reportFullScreen(request.toggleOn);
+    }
+
+    // One browser only: a new window's address loads here, so back returns to its opener.
+    onNewWindowRequested: request => view.url = request.requestedUrl
+
+    Connections {
+        target: view.controller
+        function onLoadRequested(url) { view.url = url; }
+        function onGoBackRequested() { view.goBack(); }
+        function onFullScreenExitRequested() { view.fullScreenCancelled(); }
+    }
+}
