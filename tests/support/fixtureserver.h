@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+// Serves the fixture pages on 127.0.0.1 and records the path of every request.
+// "/amp" is the start page; "/name" serves name.html. A page reports what its
+// script saw by requesting "/report?..." (answered with an empty 204).
+class FixtureServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FixtureServer(quint16 port, QObject *parent = nullptr);
+
+    bool isListening() const { return m_server.isListening(); }
+    QStringList requests() const { return m_requests; }
+    int count(const QString &path) const { return int(m_requests.count(path)); }
+    // The query of the reports received, in order.
+    QStringList reports() const;
+    void clear() { m_requests.clear(); }
+
+signals:
+    void requested(const QString &path);
+
+private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QDir m_pages;
+    QStringList m_requests;
+};

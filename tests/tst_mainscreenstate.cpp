@@ -1,0 +1,223 @@
+#include "browser/browserbackend.h"
+#include "browser/browsererror.h"
+#include "mainscreenstate.h"
+#include "site.h"
+
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+
+// Records every request in order; "can go back" stays pending until the test answers.
+class FakeController : public BrowserController
+{
+public:
+    explicit FakeController(QStringList *log) : m_log(log) { *m_log << "create"; }
+
+    QFuture<void> setJavaScriptMode(JavaScriptMode mode) override
+    {
+        *m_log << (mode == JavaScriptMode::Unrestricted ? "javascript unrestricted" : "javascript disabled");
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<void> loadRequest(const LoadRequest &request) override
+    {
+        *m_log << QStringLiteral("load %1 %2 headers:%3 body:%4")
+                      .arg(QString::fromLatin1(request.method), request.url.toString())
+                      .arg(request.headers.size())
+                      .arg(request.body.size());
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<bool> canGoBack() override
+    {
+        *m_log << "canGoBack";
+        pendingAnswer = std::make_unique<QPromise<bool>>();
+        pendingAnswer->start();
+        return pendingAnswer->future();
+    }
+    QFuture<void> goBack() override
+    {
+        *m_log << "goBack";
+        return QtFuture::makeReadyFuture();
+    }
+    QQuickItem *browser() const override { return nullptr; }
+    bool isFullScreen() const override { return fullScreen; }
+    void exitFullScreen() override
+    {
+        *m_log << "exitFullScreen";
+        fullScreen = false;
+    }
+
+    void answer(bool canGoBack)
+    {
+        pendingAnswer->addResult(canGoBack);
+        pendingAnswer->finish();
+    }
+    void fail()
+    {
+        pendingAnswer->setException(BrowserError("failed", "no answer"));
+        pendingAnswer->finish();
+    }
+
+    std::unique_ptr<QPromise<bool>> pendingAnswer;
+    bool fullScreen = false;
+
+private:
+    QStringList *m_log;
+};
+
+class FakeBackend : public BrowserBackend
+{
+public:
+    explicit FakeBackend(QStringList *log) : m_log(log) {}
+    std::unique_ptr<BrowserController> createController(QQmlEngine *) override
+    {
+        return std::make_unique<FakeController>(m_log);
+    }
+
+private:
+    QStringList *m_log;
+};
+
+class MainScreenStateTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList log;
+    std::unique_ptr<MainScreenState> state;
+
+    FakeController *controller() const { return static_cast<FakeController *>(state->webViewController()); }
+    static QString startLoad()
+    {
+        return QStringLiteral("load GET %1 headers:0 body:0").arg(QString::fromUtf8(site::startUrl.data(), site::startUrl.size()));
+    }
+    // Runs one back action and reports whether the app was left.
+    bool backActionLeaves(const std::function<void()> &whileAsked = {})
+    {
+        QSignalSpy leave(state.get(), &MainScreenState::leaveRequested);
+        state->backAction();
+        if (controller()->pendingAnswer && whileAsked)
+            whileAsked();
+        QTest::qWait(20);
+        return leave.count() == 1;
+    }
+
+private slots:
+    void init()
+    {
+        log.clear();
+        browserFacility::setCurrent(std::make_unique<FakeBackend>(&log));
+        state = std::make_unique<MainScreenState>();
+        state->initState(nullptr);
+        log.clear(); // the start-up requests, checked by startUp
+    }
+
+    void startUp()
+    {
+        QStringList fresh;
+        browserFacility::setCurrent(std::make_unique<FakeBackend>(&fresh));
+        MainScreenState started;
+        QSignalSpy assigned(&started, &MainScreenState::webViewControllerChanged);
+        started.initState(nullptr);
+        QCOMPARE(fresh, QStringList({"create", "javascript unrestricted", startLoad()}));
+        QCOMPARE(started.selectedIndex(), 0);
+        QVERIFY(started.webViewController());
+        QCOMPARE(assigned.count(), 1);
+    }
+
+    void taps_data()
+    {
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first current, first tapped: reload") << QList<int>{0} << 1 << 0;
+        QTest::newRow("first tapped twice: two reloads") << QList<int>{0, 0} << 2 << 0;
+        QTest::newRow("first current, second tapped") << QList<int>{1} << 0 << 1;
+        QTest::newRow("second current, second tapped") << QList<int>{1, 1} << 0 << 1;
+        QTest::newRow("second current, first tapped: page kept") << QList<int>{1, 0} << 0 << 0;
+        QTest::newRow("returned to first, first tapped: reload") << QList<int>{1, 0, 0} << 1 << 0;
+    }
+
+    void taps()
+    {
+        QFETCH(QList<int>, taps);
+        QFETCH(int, loads);
+        QFETCH(int, selected);
+        for (int index : taps)
+            state->_onItemTapped(index);
+        QCOMPARE(log.count(startLoad()), loads);
+        QCOMPARE(log.size(), loads);
+        QCOMPARE(state->selectedIndex(), selected);
+    }
+
+    void back_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("canGoBack");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("second tab: leaves without asking") << 1 << true << QStringList() << true;
+        QTest::newRow("first tab with history: steps back") << 0 << true << QStringList{"canGoBack", "goBack"} << false;
+        QTest::newRow("first tab without history: leaves") << 0 << false << QStringList{"canGoBack"} << true;
+    }
+
+    void back()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, canGoBack);
+        QFETCH(QStringList, requests);
+        QFETCH(bool, leaves);
+        if (tab != 0)
+            state->_onItemTapped(tab);
+        QCOMPARE(backActionLeaves([&] { controller()->answer(canGoBack); }), leaves);
+        QCOMPARE(log, requests);
+        QCOMPARE(state->selectedIndex(), tab);
+    }
+
+    void answerAfterSwitchingTabsStillStepsBack()
+    {
+        const bool leaves = backActionLeaves([&] {
+            state->_onItemTapped(1);
+            controller()->answer(true);
+        });
+        QVERIFY(!leaves);
+        QCOMPARE(log, QStringList({"canGoBack", "goBack"}));
+        QCOMPARE(state->selectedIndex(), 1);
+    }
+
+    void failingQuestionDropsTheBackAction()
+    {
+        QFuture<bool> willPop = state->_onWillPop();
+        controller()->fail();
+        QTest::qWait(20);
+        QVERIFY(willPop.isFinished());
+        QVERIFY_THROWS_EXCEPTION(BrowserError, willPop.result());
+
+        QVERIFY(!backActionLeaves([&] { controller()->fail(); }));
+        QCOMPARE(log, QStringList({"canGoBack", "canGoBack"}));
+    }
+
+    void fullScreenTakesTheBackActionFirst()
+    {
+        controller()->fullScreen = true;
+        QVERIFY(!backActionLeaves());
+        QCOMPARE(log, QStringList({"exitFullScreen"}));
+    }
+
+    void withoutBackendTheScreenStillWorks()
+    {
+        browserFacility::setCurrent(nullptr);
+        MainScreenState bare;
+        bare.initState(nullptr);
+        QVERIFY(!bare.webViewController());
+        bare._onItemTapped(0);
+        bare._onItemTapped(1);
+        QCOMPARE(bare.selectedIndex(), 1);
+        bare._onItemTapped(0);
+        QFuture<bool> willPop = bare._onWillPop();
+        QVERIFY(willPop.isFinished());
+        QVERIFY(willPop.result());
+    }
+};
+
+QTEST_GUILESS_MAIN(MainScreenStateTest)
+#include "tst_mainscreenstate.moc"
