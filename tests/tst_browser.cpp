@@ -12,21 +12,11 @@ class BrowserTest : public QObject
 private:
     std::unique_ptr<FixtureServer> server;
 
-    static QQuickItem *browser(const AppRunner &app) { return app.state()->webViewController()->browser(); }
-    static QString shownPath(const AppRunner &app) { return browser(app)->property("url").toUrl().path(); }
-    static bool loaded(const AppRunner &app, const QString &path)
+    static void followLink(AppRunner &app)
     {
-        return shownPath(app) == path && !browser(app)->property("loading").toBool();
-    }
-    void followLink(AppRunner &app)
-    {
-        // A real click, so the navigation carries a user gesture and makes a history entry.
-        // Chromium routes input only once the page's first frame is on screen.
-        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
-        QTest::mouseMove(app.window(), app.bodyCentre());
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.bodyCentre());
-        QTRY_VERIFY(loaded(app, "/second"));
-        QTRY_VERIFY(browser(app)->property("canGoBack").toBool());
+        app.clickPage(app.bodyCentre(), QColor("#cfe8ff"));
+        QTRY_VERIFY(app.showsLoaded("/second"));
+        QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
     }
 
 private slots:
@@ -40,7 +30,7 @@ private slots:
     void startPageRequestedOnce()
     {
         AppRunner app;
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         QTest::qWait(300);
         QCOMPARE(server->count("/amp"), 1);
         QCOMPARE(app.state()->selectedIndex(), 0);
@@ -49,42 +39,42 @@ private slots:
     void tapOnCurrentFirstTabReloads()
     {
         AppRunner app;
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         followLink(app);
         app.tapTab(0);
         QTRY_COMPARE(server->count("/amp"), 2);
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         QCOMPARE(app.state()->selectedIndex(), 0);
     }
 
     void tabSwitchKeepsThePage()
     {
         AppRunner app;
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         followLink(app);
         server->clear();
-        QQuickItem *const shown = browser(app);
+        QQuickItem *const shown = app.browser();
 
         app.tapTab(1);
         QCOMPARE(shown->window(), nullptr);
         app.tapTab(0);
-        QCOMPARE(browser(app), shown);
+        QCOMPARE(app.browser(), shown);
         QCOMPARE(shown->window(), app.window());
         QTest::qWait(300);
         QCOMPARE(server->requests(), QStringList());
-        QVERIFY(loaded(app, "/second"));
+        QVERIFY(app.showsLoaded("/second"));
         QVERIFY(shown->property("canGoBack").toBool());
     }
 
     void backStepsThroughHistoryThenLeaves()
     {
         AppRunner app;
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         followLink(app);
 
         app.pressBack();
-        QTRY_VERIFY(loaded(app, "/amp"));
-        QTRY_VERIFY(!browser(app)->property("canGoBack").toBool());
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_VERIFY(!app.browser()->property("canGoBack").toBool());
         QVERIFY(app.window()->isVisible());
 
         app.pressBack();
@@ -103,9 +93,9 @@ private slots:
     {
         QFETCH(int, kind);
         AppRunner app;
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         followLink(app);
-        QTRY_VERIFY(browser(app)->hasActiveFocus());
+        QTRY_VERIFY(app.browser()->hasActiveFocus());
 
         if (kind == 0)
             QTest::keyClick(app.window(), Qt::Key_Left, Qt::AltModifier);
@@ -113,7 +103,7 @@ private slots:
             QTest::keyClick(app.window(), Qt::Key_Back);
         else
             QTest::mouseClick(app.window(), Qt::BackButton, {}, app.bodyCentre());
-        QTRY_VERIFY(loaded(app, "/amp"));
+        QTRY_VERIFY(app.showsLoaded("/amp"));
         QVERIFY(app.window()->isVisible());
     }
 };

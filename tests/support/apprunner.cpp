@@ -28,6 +28,34 @@ MainScreenState *AppRunner::state() const
     return m_window ? m_window->findChild<MainScreenState *>() : nullptr;
 }
 
+QQuickItem *AppRunner::browser() const
+{
+    return state()->webViewController()->browser();
+}
+
+bool AppRunner::showsLoaded(const QString &path) const
+{
+    return browser()->property("url").toUrl().path() == path && !browser()->property("loading").toBool();
+}
+
+void AppRunner::load(const QString &pathAndQuery)
+{
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(QUORVEL_TEST_PORT).arg(pathAndQuery));
+    state()->webViewController()->loadRequest({url});
+}
+
+void AppRunner::clickPage(QPoint point, const QColor &pageColour)
+{
+    QTRY_COMPARE(grab().pixelColor(point), pageColour);
+    QTest::mouseMove(m_window, point);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, point);
+}
+
+QPoint AppRunner::titlePoint() const
+{
+    return QPoint(m_window->width() / 2, 28);
+}
+
 QPoint AppRunner::tabPoint(int index) const
 {
     return QPoint(m_window->width() * (1 + 2 * index) / 4, m_window->height() - 28);

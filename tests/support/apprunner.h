@@ -3,6 +3,7 @@
 #include "backendregistration.h"
 
 #include <QGuiApplication>
+#include <QColor>
 #include <QPoint>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -22,9 +23,20 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     MainScreenState *state() const;
+    QQuickItem *browser() const;
+
+    // Whether the browser has finished loading the fixture page at path.
+    bool showsLoaded(const QString &path) const;
+    // Loads a fixture page the way the app loads its start page.
+    void load(const QString &pathAndQuery);
+    // A real click on the page, once its first frame (of the given colour at that
+    // point) is on screen: Chromium routes input only then, and only a real click
+    // carries the user gesture that history entries and full screen need.
+    void clickPage(QPoint point, const QColor &pageColour);
 
     // Points inside the app's furniture, in window coordinates.
     QPoint tabPoint(int index) const;
+    QPoint titlePoint() const;
     QPoint bodyCentre() const;
 
     void tapTab(int index);
@@ -45,6 +57,8 @@ private:
         QTemporaryDir home;                                                                   \
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());                             \
         qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());                           \
+        /* A fake camera, so camera requests get as far as asking permission. */              \
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");          \
         registerBrowserBackends();                                                            \
         QGuiApplication app(argc, argv);                                                      \
         app.setQuitOnLastWindowClosed(false);                                                 \

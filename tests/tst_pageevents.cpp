@@ -1,0 +1,93 @@
+#include "apprunner.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+#include "windows.h"
+
+#include <QTest>
+
+// The browser answers page events itself, with fixed answers and nothing on screen.
+class PageEventsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+
+    void open(AppRunner &app, const QString &pathAndQuery)
+    {
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load(pathAndQuery);
+        QTRY_VERIFY(app.showsLoaded(QUrl(pathAndQuery).path()));
+    }
+
+private slots:
+    void init()
+    {
+        server.reset();
+        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+        QVERIFY(server->isListening());
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("alert acknowledged") << "alert" << "returned";
+        QTest::newRow("confirm is false") << "confirm" << "false";
+        QTest::newRow("prompt is the empty text") << "prompt" << "\"\"";
+        QTest::newRow("location refused") << "geolocation" << "1";
+        QTest::newRow("camera and microphone denied") << "camera" << "NotAllowedError";
+        QTest::newRow("screen capture denied") << "screen" << "NotAllowedError";
+        QTest::newRow("notifications denied") << "notifications" << "denied";
+        QTest::newRow("file chooser gets no file") << "files" << "0";
+    }
+
+    void answers()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, answer);
+        AppRunner app;
+        open(app, "/events?case=" + event);
+        app.clickPage(QPoint(60, 150), QColor("#d0f0d0"));
+        QTRY_VERIFY(!server->reports().isEmpty());
+        QCOMPARE(server->reports().first(), event + "=" + answer);
+        QCOMPARE(visibleWindowCount(), 1);
+    }
+
+    void pageCannotKeepTheUser()
+    {
+        AppRunner app;
+        open(app, "/leave");
+        app.clickPage(QPoint(60, 150), QColor("#f0d0d0"));
+        QTRY_COMPARE(server->reports(), QStringList{"leave=armed"});
+        app.tapTab(0);
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QCOMPARE(visibleWindowCount(), 1);
+    }
+
+    void newWindowsLoadInTheOneBrowser_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("target=_blank link") << QPoint(60, 300) << QColor("#fff0a0");
+        QTest::newRow("window.open()") << QPoint(60, 700) << QColor("#a0f0f0");
+    }
+
+    void newWindowsLoadInTheOneBrowser()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QColor, colour);
+        AppRunner app;
+        open(app, "/newwindow");
+        app.clickPage(point, colour);
+        QTRY_VERIFY(app.showsLoaded("/second"));
+        QCOMPARE(visibleWindowCount(), 1);
+
+        app.pressBack();
+        QTRY_VERIFY(app.showsLoaded("/newwindow"));
+        QVERIFY(app.window()->isVisible());
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(PageEventsTest)
+#include "tst_pageevents.moc"
