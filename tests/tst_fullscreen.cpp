@@ -20,10 +20,10 @@ private:
     {
         app.clickPage(QPoint(60, 150), page);
         QTRY_VERIFY(controller(app)->isFullScreen());
-        QTRY_COMPARE(server->reports().last(), "fullscreen=on");
+        QTRY_COMPARE(server->lastReport(), "fullscreen=on");
         // Both bars are covered by the page.
         QTRY_COMPARE(app.grab().pixelColor(app.titlePoint()), page);
-        QCOMPARE(app.grab().pixelColor(app.tabPoint(0)), page);
+        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), page);
     }
     void expectMainScreenBack(AppRunner &app)
     {
@@ -53,7 +53,7 @@ private slots:
 
         app.pressBack();
         QVERIFY(!controller(app)->isFullScreen());
-        QTRY_COMPARE(server->reports().last(), "fullscreen=off");
+        QTRY_COMPARE(server->lastReport(), "fullscreen=off");
         expectMainScreenBack(app);
         // The back action went to the full-screen page: the history and the app are as they were.
         QCOMPARE(app.browser()->property("canGoBack").toBool(), couldGoBack);
@@ -84,7 +84,7 @@ private slots:
         enter(app);
 
         app.clickPage(QPoint(60, 150), page);
-        QTRY_COMPARE(server->reports().last(), "fullscreen=off");
+        QTRY_COMPARE(server->lastReport(), "fullscreen=off");
         expectMainScreenBack(app);
     }
 };

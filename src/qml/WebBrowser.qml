@@ -53,6 +53,21 @@ WebEngineView {
     // One browser only: a new window's address loads here, so back returns to its opener.
     onNewWindowRequested: request => view.url = request.requestedUrl
 
+    // A dead renderer comes back the next time the page is shown again, never by itself:
+    // a page that kills its renderer every time must not loop.
+    property bool rendererLost: false
+    onRenderProcessTerminated: (terminationStatus, exitCode) => {
+        rendererLost = terminationStatus !== WebEngineView.NormalTerminationStatus;
+    }
+    onLoadingChanged: loadingInfo => {
+        if (loadingInfo.status === WebEngineView.LoadStartedStatus)
+            rendererLost = false;
+    }
+    onParentChanged: {
+        if (parent && rendererLost)
+            reload();
+    }
+
     Connections {
         target: view.controller
         function onLoadRequested(url) { view.url = url; }

@@ -20,6 +20,7 @@ public:
     int count(const QString &path) const { return int(m_requests.count(path)); }
     // The query of the reports received, in order.
     QStringList reports() const;
+    QString lastReport() const { return reports().value(reports().size() - 1); }
     void clear() { m_requests.clear(); }
 
 signals:

@@ -1,0 +1,86 @@
+#include "apprunner.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+// What outlives a page: browser storage across runs, and the app across a dead renderer.
+class LifetimeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+    const QColor startPage{"#cfe8ff"};
+
+    static void killRenderer(AppRunner &app)
+    {
+        QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() > 0);
+        const qint64 pid = app.browser()->property("renderProcessPid").toLongLong();
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() != pid);
+    }
+
+private slots:
+    void init()
+    {
+        server.reset();
+        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+        QVERIFY(server->isListening());
+    }
+
+    void storageLastsAcrossRuns()
+    {
+        for (const QString &expected : {"stored=none none", "stored=local session=cookie"}) {
+            server->clear();
+            AppRunner app;
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            app.load("/storage");
+            QTRY_COMPARE(server->reports(), QStringList{expected});
+        }
+        // Kept where the user's data for this app lives.
+        const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QVERIFY(data.exists("QtWebEngine/browser"));
+    }
+
+    void killedRendererComesBack_data()
+    {
+        QTest::addColumn<QString>("recovery");
+        QTest::newRow("tap on the current first tab") << "reload";
+        QTest::newRow("back action") << "back";
+        QTest::newRow("first tab shown again") << "switch";
+    }
+
+    void killedRendererComesBack()
+    {
+        QFETCH(QString, recovery);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        if (recovery == "back") {
+            app.clickPage(app.bodyCentre(), startPage);
+            QTRY_VERIFY(app.showsLoaded("/second"));
+            QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
+        }
+        killRenderer(app);
+        QVERIFY(app.window()->isVisible());
+
+        if (recovery == "reload") {
+            app.tapTab(0);
+        } else if (recovery == "back") {
+            app.pressBack();
+        } else {
+            app.tapTab(1);
+            app.tapTab(0);
+        }
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), startPage);
+        QVERIFY(app.window()->isVisible());
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(LifetimeTest)
+#include "tst_lifetime.moc"
