@@ -1,6 +1,9 @@
 #include "apprunner.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
+#include "pagetexts.h"
+
+#include <QAccessible>
 
 #include <QTest>
 
@@ -105,6 +108,40 @@ private slots:
             QTest::mouseClick(app.window(), Qt::BackButton, {}, app.bodyCentre());
         QTRY_VERIFY(app.showsLoaded("/amp"));
         QVERIFY(app.window()->isVisible());
+    }
+
+    void keyboardReachesTheTabs_data()
+    {
+        QTest::addColumn<Qt::Key>("activate");
+        QTest::newRow("Enter") << Qt::Key_Return;
+        QTest::newRow("Space") << Qt::Key_Space;
+    }
+
+    void keyboardReachesTheTabs()
+    {
+        QFETCH(Qt::Key, activate);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        auto focused = [&] { return QAccessible::queryAccessibleInterface(app.window()->activeFocusItem()); };
+        for (int presses = 0; presses < 10; ++presses) {
+            QTest::keyClick(app.window(), Qt::Key_Tab);
+            if (focused() && focused()->text(QAccessible::Name) == "Байланыс")
+                break;
+        }
+        QVERIFY(focused());
+        QCOMPARE(focused()->role(), QAccessible::PageTab);
+        QCOMPARE(focused()->text(QAccessible::Name), "Байланыс");
+        QVERIFY(!focused()->state().checked);
+
+        QTest::keyClick(app.window(), activate);
+        QCOMPARE(app.state()->selectedIndex(), 1);
+        QVERIFY(visibleTexts(app.window()->contentItem()).contains("Редакция мекенжайы:"));
+        QVERIFY(focused()->state().checked);
+
+        QTest::keyClick(app.window(), Qt::Key_Left);
+        QCOMPARE(focused()->text(QAccessible::Name), "Басты бет");
+        QTest::keyClick(app.window(), activate);
+        QCOMPARE(app.state()->selectedIndex(), 0);
     }
 };
 

@@ -17,20 +17,24 @@ Pane {
         anchors.fill: parent
 
         NavigationItem {
+            id: homeItem
             width: parent.width / 2
             height: parent.height
             text: "Басты бет"
             iconName: "home"
             current: bar.currentIndex === 0
             onClicked: bar.tapped(0)
+            KeyNavigation.right: contactItem
         }
         NavigationItem {
+            id: contactItem
             width: parent.width / 2
             height: parent.height
             text: "Байланыс"
             iconName: "contact_phone"
             current: bar.currentIndex === 1
             onClicked: bar.tapped(1)
+            KeyNavigation.left: homeItem
         }
     }
 }

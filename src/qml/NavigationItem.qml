@@ -14,7 +14,11 @@ TabButton {
     Material.accent: AppTheme.primary
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // The button is not checkable for the pointer (the state decides what is
+    // current), but assistive technology hears which tab is current.
     Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: current
 
     contentItem: Column {
         readonly property color tint: item.current ? AppTheme.primary : AppTheme.inactiveItem

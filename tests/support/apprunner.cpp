@@ -12,8 +12,10 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-    if (m_window)
-        QTest::qWaitForWindowExposed(m_window);
+    if (m_window) {
+        m_window->requestActivate();
+        QTest::qWaitForWindowActive(m_window);
+    }
 }
 
 AppRunner::~AppRunner()

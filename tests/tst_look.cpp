@@ -1,0 +1,106 @@
+#include "apprunner.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+#include "picture.h"
+
+#include <QDir>
+#include <QTest>
+
+// The picture the app shows, checked on the pixels. The screenshots are kept in the
+// build tree (tests/screenshots) for a person to look at.
+class LookTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+    const QColor surface{"#fef7ff"};
+    const QColor surfaceText{"#1d1b20"};
+    const QColor primary{"#6750a4"};
+    // Black at 54 % over the surface.
+    const QColor inactive{"#757275"};
+    const QString variant = qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_MATERIAL_THEME") ? "dark-setting-" : "";
+
+    QImage shoot(AppRunner &app, const QString &name)
+    {
+        QTest::qWait(200); // ripples and the first frame settle
+        const QImage image = app.grab();
+        QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
+        image.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1%2.png").arg(variant, name));
+        return image;
+    }
+    static QRect titleBar(const AppRunner &app) { return QRect(0, 0, app.window()->width(), 56); }
+    static QRect tabItem(const AppRunner &app, int index)
+    {
+        const int width = app.window()->width() / 2;
+        return QRect(index * width, app.window()->height() - 56, width, 56);
+    }
+
+    void checkFurniture(const QImage &shot, const AppRunner &app, int current)
+    {
+        // Title bar: surface, the site name 16 from the left and centred vertically.
+        QVERIFY(picture::near(shot.pixelColor(app.window()->width() - 8, 8), surface, 2));
+        const QRect title = picture::inkBounds(shot, titleBar(app).adjusted(0, 0, 0, -4), surface);
+        QVERIFY2(qAbs(title.left() - 16) <= 2, qPrintable(QString::number(title.left())));
+        QVERIFY2(qAbs(title.center().y() - 28) <= 3, qPrintable(QString::number(title.center().y())));
+        QVERIFY(picture::contains(shot, title, surfaceText));
+
+        // Bottom bar: surface; the current item in primary, the other in black at 54 %.
+        const QRect currentItem = tabItem(app, current).adjusted(8, 8, -8, -4);
+        const QRect otherItem = tabItem(app, 1 - current).adjusted(8, 8, -8, -4);
+        QVERIFY(picture::near(shot.pixelColor(tabItem(app, 0).bottomLeft() + QPoint(4, -2)), surface, 4));
+        QVERIFY(picture::contains(shot, currentItem, primary));
+        QVERIFY(!picture::contains(shot, currentItem, inactive));
+        QVERIFY(picture::contains(shot, otherItem, inactive));
+        QVERIFY(!picture::contains(shot, otherItem, primary));
+    }
+
+private slots:
+    void init()
+    {
+        server.reset();
+        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+        QVERIFY(server->isListening());
+    }
+
+    void browserTab()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
+        checkFurniture(shoot(app, "browser-tab"), app, 0);
+    }
+
+    void contactTab()
+    {
+        AppRunner app;
+        app.tapTab(1);
+        const QImage shot = shoot(app, "contact-tab");
+        checkFurniture(shot, app, 1);
+
+        // The first line starts 16 from the body's left and top edges.
+        const QRect body(0, 56, app.window()->width(), app.window()->height() - 112);
+        const QRect text = picture::inkBounds(shot, body.adjusted(0, 0, 0, -8), surface);
+        QVERIFY2(text.left() >= 16 && text.left() <= 18, qPrintable(QString::number(text.left())));
+        // The heading's glyphs start a few pixels below its line box.
+        QVERIFY2(text.top() >= 56 + 16 && text.top() <= 56 + 16 + 6, qPrintable(QString::number(text.top())));
+        QVERIFY(picture::contains(shot, text, surfaceText));
+    }
+
+    void fullScreenPage()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/fullscreen");
+        QTRY_VERIFY(app.showsLoaded("/fullscreen"));
+        app.clickPage(QPoint(60, 150), QColor("#e0d0ff"));
+        QTRY_VERIFY(app.state()->webViewController()->isFullScreen());
+        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), QColor("#e0d0ff"));
+        const QImage shot = shoot(app, "full-screen");
+        for (const QPoint point : {app.titlePoint(), app.tabPoint(0), app.tabPoint(1), QPoint(2, 2)})
+            QCOMPARE(shot.pixelColor(point), QColor("#e0d0ff"));
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(LookTest)
+#include "tst_look.moc"
