@@ -71,17 +71,30 @@ private slots:
         checkFurniture(shoot(app, "browser-tab"), app, 0);
     }
 
+    void contactTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(420, 860);
+        QTest::newRow("smallest") << QSize(320, 480);
+        QTest::newRow("full HD") << QSize(1920, 1080);
+    }
+
     void contactTab()
     {
+        QFETCH(QSize, size);
         AppRunner app;
+        app.window()->resize(size);
+        QTRY_COMPARE(app.window()->contentItem()->size(), QSizeF(size));
+        QTest::qWait(100); // the next frame lays the bars out
         app.tapTab(1);
-        const QImage shot = shoot(app, "contact-tab");
+        const QImage shot = shoot(app, QStringLiteral("contact-tab-%1x%2").arg(size.width()).arg(size.height()));
         checkFurniture(shot, app, 1);
 
-        // The first line starts 16 from the body's left and top edges.
+        // The lines start 16 from the body's left and top edges and stay 16 clear of its right.
         const QRect body(0, 56, app.window()->width(), app.window()->height() - 112);
         const QRect text = picture::inkBounds(shot, body.adjusted(0, 0, 0, -8), surface);
         QVERIFY2(text.left() >= 16 && text.left() <= 18, qPrintable(QString::number(text.left())));
+        QVERIFY2(text.right() < body.right() - 16, qPrintable(QString::number(text.right())));
         // The heading's glyphs start a few pixels below its line box.
         QVERIFY2(text.top() >= 56 + 16 && text.top() <= 56 + 16 + 6, qPrintable(QString::number(text.top())));
         QVERIFY(picture::contains(shot, text, surfaceText));

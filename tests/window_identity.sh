@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The real executable starts, stays up, and shows one window whose title is the site name
+# and whose class matches the desktop entry.
+set -euo pipefail
+executable=$1 site_name=$2
+data=$(mktemp -d)
+XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$executable" >/dev/null 2>&1 &
+app=$!
+trap 'kill $app 2>/dev/null; wait $app 2>/dev/null || true; rm -rf "$data"' EXIT
+
+for _ in $(seq 60); do
+    xwininfo -name "$site_name" >/dev/null 2>&1 && break
+    kill -0 $app || { echo "the app exited at start-up"; exit 1; }
+    sleep 0.25
+done
+window=$(xwininfo -name "$site_name" | awk '/Window id:/ {print $4}')
+[ -n "$window" ] || { echo "no window titled $site_name"; exit 1; }
+class=$(xprop -id "$window" WM_CLASS)
+case "$class" in
+    *'"quorvel"'*) ;;
+    *) echo "window class is $class, expected quorvel"; exit 1 ;;
+esac
+sleep 2
+kill -0 $app || { echo "the app exited"; exit 1; }
+echo "window $window: title $site_name, $class"
