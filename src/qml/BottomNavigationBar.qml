@@ -2,16 +2,26 @@ import QtQuick
 import QtQuick.Controls.Material
 import Quorvel
 
-Pane {
+Rectangle {
     id: bar
 
     required property int currentIndex
     signal tapped(int index)
 
     implicitHeight: AppTheme.barHeight
-    padding: 0
-    Material.background: AppTheme.surface
-    Material.elevation: 8
+    color: AppTheme.surface
+
+    // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
+    // effect blurs a layer, which costs a whole frame at start-up without a GPU.
+    Rectangle {
+        anchors.bottom: parent.top
+        width: parent.width
+        height: 6
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.12) }
+        }
+    }
 
     Row {
         anchors.fill: parent
