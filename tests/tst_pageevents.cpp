@@ -40,6 +40,8 @@ private slots:
         QTest::newRow("screen capture denied") << "screen" << "NotAllowedError";
         QTest::newRow("notifications denied") << "notifications" << "denied";
         QTest::newRow("file chooser gets no file") << "files" << "0";
+        QTest::newRow("local files unreadable") << "localfile" << "blocked";
+        QTest::newRow("no script bridge to the app") << "bridge" << "none";
     }
 
     void answers()
@@ -52,6 +54,19 @@ private slots:
         QTRY_VERIFY(!server->reports().isEmpty());
         QCOMPARE(server->reports().first(), event + "=" + answer);
         QCOMPARE(visibleWindowCount(), 1);
+    }
+
+    void deniedStaysDeniedAcrossReload()
+    {
+        AppRunner app;
+        open(app, "/events?case=geolocation");
+        for (int load = 1; load <= 2; ++load) {
+            app.clickPage(QPoint(60, 150), QColor("#d0f0d0"));
+            QTRY_COMPARE(server->reports().size(), load);
+            QCOMPARE(server->lastReport(), "geolocation=1");
+            app.browser()->metaObject()->invokeMethod(app.browser(), "reload");
+            QTRY_VERIFY(server->count("/events?case=geolocation") == load + 1 && app.showsLoaded("/events"));
+        }
     }
 
     void pageCannotKeepTheUser()

@@ -50,8 +50,13 @@ WebEngineView {
         controller.reportFullScreen(request.toggleOn);
     }
 
-    // One browser only: a new window's address loads here, so back returns to its opener.
-    onNewWindowRequested: request => view.url = request.requestedUrl
+    // One browser only: a new window the user asked for loads here, so back returns to
+    // its opener. Windows a script opens by itself are dropped: a page opening them in a
+    // loop would otherwise take the browser away from the reader again and again.
+    onNewWindowRequested: request => {
+        if (request.userInitiated)
+            url = request.requestedUrl;
+    }
 
     // A dead renderer comes back the next time the page is shown again, never by itself:
     // a page that kills its renderer every time must not loop.

@@ -35,6 +35,8 @@ void FixtureServer::serve(QTcpSocket *socket)
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
     emit requested(target);
+    if (m_answer == Answer::Never)
+        return;
 
     const QString path = QUrl(target).path();
     QByteArray status = "204 No Content";
@@ -49,8 +51,14 @@ void FixtureServer::serve(QTcpSocket *socket)
             status = "404 Not Found";
         }
     }
+    const bool truncated = m_answer == Answer::Truncated;
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n"
                   "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: "
-                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                  + QByteArray::number(body.size()) + "\r\n\r\n" + (truncated ? body.left(body.size() / 2) : body));
+    if (truncated) {
+        socket->flush();
+        socket->abort();
+        return;
+    }
     socket->disconnectFromHost();
 }

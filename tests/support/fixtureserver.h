@@ -13,7 +13,12 @@ class FixtureServer : public QObject
     Q_OBJECT
 
 public:
+    // How the server answers: normally, never (the connection stays open, silent),
+    // or with the connection dropped halfway through the page.
+    enum class Answer { Pages, Never, Truncated };
+
     explicit FixtureServer(quint16 port, QObject *parent = nullptr);
+    void setAnswer(Answer answer) { m_answer = answer; }
 
     bool isListening() const { return m_server.isListening(); }
     QStringList requests() const { return m_requests; }
@@ -32,4 +37,5 @@ private:
     QTcpServer m_server;
     QDir m_pages;
     QStringList m_requests;
+    Answer m_answer = Answer::Pages;
 };

@@ -1,0 +1,157 @@
+#include "apprunner.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+#include "pagetexts.h"
+#include "processtree.h"
+#include "windows.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTest>
+
+#include <csignal>
+
+// A TLS server whose self-signed certificate no browser trusts.
+class UntrustedTlsServer : public QSslServer
+{
+public:
+    explicit UntrustedTlsServer(quint16 port)
+    {
+        const int made = QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                                       "-subj", "/CN=127.0.0.1", "-keyout", dir.filePath("key.pem"),
+                                                       "-out", dir.filePath("cert.pem")});
+        QFile key(dir.filePath("key.pem")), certificate(dir.filePath("cert.pem"));
+        if (made != 0 || !key.open(QIODevice::ReadOnly) || !certificate.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+        configuration.setLocalCertificate(QSslCertificate(&certificate));
+        setSslConfiguration(configuration);
+        connect(this, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this] { ++requests; });
+        });
+        listen(QHostAddress::LocalHost, port);
+    }
+
+    int handshakes = 0;
+    int requests = 0;
+
+private:
+    QTemporaryDir dir;
+};
+
+// Whatever a page or the network does, the app's furniture keeps answering, no window
+// or dialog appears, the app stays, and a tap on the first tab brings the site back.
+class HostileTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+    static constexpr int noServer = -1;
+
+private slots:
+    void init()
+    {
+        server.reset();
+        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+        QVERIFY(server->isListening());
+    }
+
+    void appSurvives_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QColor>("clickOn");
+        QTest::addColumn<int>("startAnswer");
+        // False where the engine itself holds every navigation until the page's script ends.
+        QTest::addColumn<bool>("retryWorks");
+        QTest::newRow("endless alert, confirm, prompt") << "/dialogs" << QColor() << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("thousands of new windows") << "/popups" << QColor() << int(FixtureServer::Answer::Pages) << false;
+        QTest::newRow("permission and location storm") << "/permissions" << QColor() << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("full screen toggled in a loop") << "/fullscreenloop" << QColor("#f0f0d0") << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("renderer out of memory") << "/oom" << QColor() << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("beforeunload keeps the user") << "/leave" << QColor("#f0d0d0") << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("very long page") << "/long" << QColor() << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("start address unreachable") << "" << QColor() << noServer << true;
+        QTest::newRow("server never answers") << "" << QColor() << int(FixtureServer::Answer::Never) << true;
+        QTest::newRow("connection dropped mid-page") << "" << QColor() << int(FixtureServer::Answer::Truncated) << true;
+        QTest::newRow("invalid TLS certificate") << "tls" << QColor() << int(FixtureServer::Answer::Pages) << true;
+    }
+
+    void appSurvives()
+    {
+        QFETCH(QString, page);
+        QFETCH(QColor, clickOn);
+        QFETCH(int, startAnswer);
+        QFETCH(bool, retryWorks);
+        if (startAnswer == noServer)
+            server.reset();
+        else
+            server->setAnswer(FixtureServer::Answer(startAnswer));
+
+        AppRunner app;
+        std::unique_ptr<UntrustedTlsServer> tls;
+        if (page == "tls") {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            tls = std::make_unique<UntrustedTlsServer>(QUORVEL_TEST_PORT + 1);
+            QVERIFY(tls->isListening());
+            app.state()->webViewController()->loadRequest({QUrl(QStringLiteral("https://127.0.0.1:%1/amp").arg(QUORVEL_TEST_PORT + 1))});
+            QTRY_VERIFY(tls->handshakes > 0 && !app.browser()->property("loading").toBool());
+        } else if (!page.isEmpty()) {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            app.load(page);
+            QTRY_VERIFY(server->requests().contains(page));
+        }
+        if (clickOn.isValid())
+            app.clickPage(QPoint(60, 150), clickOn);
+        QTest::qWait(2000); // the page or the network does its worst
+
+        // A user leaves full screen with the back action; then the furniture must answer.
+        if (app.state()->webViewController()->isFullScreen())
+            app.pressBack();
+        QElapsedTimer answered;
+        answered.start();
+        app.tapTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(app.window()->contentItem()).contains("Редакция мекенжайы:"), 1000);
+        QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
+        QCOMPARE(visibleWindowCount(), 1);
+        QVERIFY(app.window()->isVisible());
+        if (tls)
+            QCOMPARE(tls->requests, 0);
+
+        if (!retryWorks)
+            return;
+        // The network mends; the first tab, tapped again while shown, retries the start page.
+        if (!server)
+            server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+        server->setAnswer(FixtureServer::Answer::Pages);
+        app.tapTab(0);
+        app.tapTab(0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"), 15000);
+        QVERIFY(app.window()->isVisible());
+        QVERIFY2(treeResidentMiB() < 2048, qPrintable(QString::number(treeResidentMiB())));
+    }
+
+    void rendererKilledRepeatedly()
+    {
+        AppRunner app;
+        for (int round = 0; round < 4; ++round) {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() > 0);
+            const qint64 pid = app.browser()->property("renderProcessPid").toLongLong();
+            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+            QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() != pid);
+            app.tapTab(0);
+            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
+            QVERIFY(app.window()->isVisible());
+        }
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(HostileTest)
+#include "tst_hostile.moc"
