@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real executable starts, stays up, and shows one window whose title is the site name
-# and whose class matches the desktop entry.
+# The real executable starts, stays up, shows one window whose title is the site name and
+# whose class matches the desktop entry, and listens on no port (no remote debugging).
 set -euo pipefail
 executable=$1 site_name=$2
 data=$(mktemp -d)
@@ -22,4 +22,7 @@ case "$class" in
 esac
 sleep 2
 kill -0 $app || { echo "the app exited"; exit 1; }
+processes=$(pgrep -d '|' -P $app || true)
+listening=$(ss -Hltnp | grep -E "pid=($app${processes:+|$processes})," || true)
+[ -z "$listening" ] || { echo "the app listens: $listening"; exit 1; }
 echo "window $window: title $site_name, $class"
