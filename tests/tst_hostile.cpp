@@ -11,8 +11,6 @@
 #include <QSslServer>
 #include <QTest>
 
-#include <csignal>
-
 // A TLS server whose self-signed certificate no browser trusts.
 class UntrustedTlsServer : public QSslServer
 {
@@ -142,10 +140,7 @@ private slots:
         AppRunner app;
         for (int round = 0; round < 4; ++round) {
             QTRY_VERIFY(app.showsLoaded("/amp"));
-            QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() > 0);
-            const qint64 pid = app.browser()->property("renderProcessPid").toLongLong();
-            QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-            QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() != pid);
+            app.killRenderer();
             app.tapTab(0);
             QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
             QVERIFY(app.window()->isVisible());

@@ -6,8 +6,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <csignal>
-
 // What outlives a page: browser storage across runs, and the app across a dead renderer.
 class LifetimeTest : public QObject
 {
@@ -16,14 +14,6 @@ class LifetimeTest : public QObject
 private:
     std::unique_ptr<FixtureServer> server;
     const QColor startPage{"#cfe8ff"};
-
-    static void killRenderer(AppRunner &app)
-    {
-        QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() > 0);
-        const qint64 pid = app.browser()->property("renderProcessPid").toLongLong();
-        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QTRY_VERIFY(app.browser()->property("renderProcessPid").toLongLong() != pid);
-    }
 
 private slots:
     void init()
@@ -65,7 +55,7 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/second"));
             QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
         }
-        killRenderer(app);
+        app.killRenderer();
         QVERIFY(app.window()->isVisible());
 
         if (recovery == "reload") {

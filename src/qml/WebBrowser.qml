@@ -35,7 +35,7 @@ WebEngineView {
         case JavaScriptDialogRequest.DialogTypePrompt:
             request.dialogAccept("");
             break;
-        default: // alert acknowledged; a page is never allowed to keep the user
+        default: // alert acknowledged; leaving a page (beforeunload) always allowed
             request.dialogAccept();
         }
     }

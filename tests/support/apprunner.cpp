@@ -3,6 +3,8 @@
 #include "mainscreenstate.h"
 
 #include <QTest>
+
+#include <csignal>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuorvelPlugin)
@@ -66,6 +68,14 @@ QPoint AppRunner::tabPoint(int index) const
 QPoint AppRunner::bodyCentre() const
 {
     return QPoint(m_window->width() / 2, m_window->height() / 2);
+}
+
+void AppRunner::killRenderer()
+{
+    QTRY_VERIFY(browser()->property("renderProcessPid").toLongLong() > 0);
+    const qint64 pid = browser()->property("renderProcessPid").toLongLong();
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_VERIFY(browser()->property("renderProcessPid").toLongLong() != pid);
 }
 
 void AppRunner::tapTab(int index)

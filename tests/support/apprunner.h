@@ -39,6 +39,9 @@ public:
     QPoint titlePoint() const;
     QPoint bodyCentre() const;
 
+    // Kills the page's renderer process, as a crash would, and waits until the browser knows.
+    void killRenderer();
+
     void tapTab(int index);
     void pressBack();
     // The window's picture, grabbed after the next frame.

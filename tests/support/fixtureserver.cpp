@@ -34,7 +34,6 @@ void FixtureServer::serve(QTcpSocket *socket)
     socket->readAll();
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
-    emit requested(target);
     if (m_answer == Answer::Never)
         return;
 

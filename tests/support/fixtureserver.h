@@ -28,9 +28,6 @@ public:
     QString lastReport() const { return reports().value(reports().size() - 1); }
     void clear() { m_requests.clear(); }
 
-signals:
-    void requested(const QString &path);
-
 private:
     void serve(QTcpSocket *socket);
 
