@@ -35,12 +35,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        server.reset();
-        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
-        QVERIFY(server->isListening());
-    }
+    void init() { QVERIFY(restartFixtureServer(server)); }
 
     void backClosesThePageAndTellsTheBrowser()
     {

@@ -53,12 +53,7 @@ private:
     static constexpr int noServer = -1;
 
 private slots:
-    void init()
-    {
-        server.reset();
-        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
-        QVERIFY(server->isListening());
-    }
+    void init() { QVERIFY(restartFixtureServer(server)); }
 
     void appSurvives_data()
     {

@@ -16,12 +16,7 @@ private:
     const QColor startPage{"#cfe8ff"};
 
 private slots:
-    void init()
-    {
-        server.reset();
-        server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
-        QVERIFY(server->isListening());
-    }
+    void init() { QVERIFY(restartFixtureServer(server)); }
 
     void storageLastsAcrossRuns()
     {

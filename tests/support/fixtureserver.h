@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <memory>
+
 // Serves the fixture pages on 127.0.0.1 and records the path of every request.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204).
@@ -36,3 +38,11 @@ private:
     QStringList m_requests;
     Answer m_answer = Answer::Pages;
 };
+
+// A fresh server for each test function: the previous one closes the port first.
+inline bool restartFixtureServer(std::unique_ptr<FixtureServer> &server)
+{
+    server.reset();
+    server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
+    return server->isListening();
+}
