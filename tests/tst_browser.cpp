@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "pagetexts.h"
@@ -17,7 +18,7 @@ private:
 
     static void followLink(AppRunner &app)
     {
-        app.clickPage(app.bodyCentre(), QColor("#cfe8ff"));
+        app.clickPage(app.bodyCentre(), colours::startPage);
         QTRY_VERIFY(app.showsLoaded("/second"));
         QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
     }

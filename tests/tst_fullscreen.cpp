@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 
@@ -11,23 +12,21 @@ class FullScreenTest : public QObject
 
 private:
     std::unique_ptr<FixtureServer> server;
-    const QColor page{"#e0d0ff"};
-    const QColor surface{"#fef7ff"};
 
     static BrowserController *controller(const AppRunner &app) { return app.state()->webViewController(); }
 
     void enter(AppRunner &app)
     {
-        app.clickPage(QPoint(60, 150), page);
+        app.clickPage(QPoint(60, 150), colours::fullScreenPage);
         QTRY_VERIFY(controller(app)->isFullScreen());
         QTRY_COMPARE(server->lastReport(), "fullscreen=on");
         // Both bars are covered by the page.
-        QTRY_COMPARE(app.grab().pixelColor(app.titlePoint()), page);
-        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), page);
+        QTRY_COMPARE(app.grab().pixelColor(app.titlePoint()), colours::fullScreenPage);
+        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), colours::fullScreenPage);
     }
     void expectMainScreenBack(AppRunner &app)
     {
-        QTRY_COMPARE(app.grab().pixelColor(app.titlePoint()), surface);
+        QTRY_COMPARE(app.grab().pixelColor(app.titlePoint()), colours::surface);
         QVERIFY(!controller(app)->isFullScreen());
         QCOMPARE(app.state()->selectedIndex(), 0);
         QVERIFY(app.showsLoaded("/fullscreen"));
@@ -78,7 +77,7 @@ private slots:
         QTRY_VERIFY(app.showsLoaded("/fullscreen"));
         enter(app);
 
-        app.clickPage(QPoint(60, 150), page);
+        app.clickPage(QPoint(60, 150), colours::fullScreenPage);
         QTRY_COMPARE(server->lastReport(), "fullscreen=off");
         expectMainScreenBack(app);
     }

@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "pagetexts.h"
@@ -125,7 +126,7 @@ private slots:
         app.tapTab(0);
         app.tapTab(0);
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.grab().pixelColor(app.bodyCentre()), colours::startPage, 15000);
         QVERIFY(app.window()->isVisible());
         QVERIFY2(treeResidentMiB() < 2048, qPrintable(QString::number(treeResidentMiB())));
     }
@@ -137,7 +138,7 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/amp"));
             app.killRenderer();
             app.tapTab(0);
-            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
+            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
             QVERIFY(app.window()->isVisible());
         }
     }

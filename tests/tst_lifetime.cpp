@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 
@@ -13,7 +14,6 @@ class LifetimeTest : public QObject
 
 private:
     std::unique_ptr<FixtureServer> server;
-    const QColor startPage{"#cfe8ff"};
 
 private slots:
     void init() { QVERIFY(restartFixtureServer(server)); }
@@ -46,7 +46,7 @@ private slots:
         AppRunner app;
         QTRY_VERIFY(app.showsLoaded("/amp"));
         if (recovery == "back") {
-            app.clickPage(app.bodyCentre(), startPage);
+            app.clickPage(app.bodyCentre(), colours::startPage);
             QTRY_VERIFY(app.showsLoaded("/second"));
             QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
         }
@@ -62,7 +62,7 @@ private slots:
             app.tapTab(0);
         }
         QTRY_VERIFY(app.showsLoaded("/amp"));
-        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), startPage);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
         QVERIFY(app.window()->isVisible());
     }
 };

@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "picture.h"
@@ -14,7 +15,6 @@ class LookTest : public QObject
 
 private:
     std::unique_ptr<FixtureServer> server;
-    const QColor surface{"#fef7ff"};
     const QColor surfaceText{"#1d1b20"};
     const QColor primary{"#6750a4"};
     // Black at 54 % over the surface.
@@ -39,8 +39,8 @@ private:
     void checkFurniture(const QImage &shot, const AppRunner &app, int current)
     {
         // Title bar: surface, the site name 16 from the left and centred vertically.
-        QVERIFY(picture::near(shot.pixelColor(app.window()->width() - 8, 8), surface, 2));
-        const QRect title = picture::inkBounds(shot, titleBar(app).adjusted(0, 0, 0, -4), surface);
+        QVERIFY(picture::near(shot.pixelColor(app.window()->width() - 8, 8), colours::surface, 2));
+        const QRect title = picture::inkBounds(shot, titleBar(app).adjusted(0, 0, 0, -4), colours::surface);
         QVERIFY2(qAbs(title.left() - 16) <= 2, qPrintable(QString::number(title.left())));
         QVERIFY2(qAbs(title.center().y() - 28) <= 3, qPrintable(QString::number(title.center().y())));
         QVERIFY(picture::contains(shot, title, surfaceText));
@@ -48,7 +48,7 @@ private:
         // Bottom bar: surface; the current item in primary, the other in black at 54 %.
         const QRect currentItem = tabItem(app, current).adjusted(8, 8, -8, -4);
         const QRect otherItem = tabItem(app, 1 - current).adjusted(8, 8, -8, -4);
-        QVERIFY(picture::near(shot.pixelColor(tabItem(app, 0).bottomLeft() + QPoint(4, -2)), surface, 4));
+        QVERIFY(picture::near(shot.pixelColor(tabItem(app, 0).bottomLeft() + QPoint(4, -2)), colours::surface, 4));
         QVERIFY(picture::contains(shot, currentItem, primary));
         QVERIFY(!picture::contains(shot, currentItem, inactive));
         QVERIFY(picture::contains(shot, otherItem, inactive));
@@ -62,7 +62,7 @@ private slots:
     {
         AppRunner app;
         QTRY_VERIFY(app.showsLoaded("/amp"));
-        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
         checkFurniture(shoot(app, "browser-tab"), app, 0);
     }
 
@@ -87,7 +87,7 @@ private slots:
 
         // The lines start 16 from the body's left and top edges and stay 16 clear of its right.
         const QRect body(0, 56, app.window()->width(), app.window()->height() - 112);
-        const QRect text = picture::inkBounds(shot, body.adjusted(0, 0, 0, -8), surface);
+        const QRect text = picture::inkBounds(shot, body.adjusted(0, 0, 0, -8), colours::surface);
         QVERIFY2(text.left() >= 16 && text.left() <= 18, qPrintable(QString::number(text.left())));
         QVERIFY2(text.right() < body.right() - 16, qPrintable(QString::number(text.right())));
         // The heading's glyphs start a few pixels below its line box.
@@ -101,12 +101,12 @@ private slots:
         QTRY_VERIFY(app.showsLoaded("/amp"));
         app.load("/fullscreen");
         QTRY_VERIFY(app.showsLoaded("/fullscreen"));
-        app.clickPage(QPoint(60, 150), QColor("#e0d0ff"));
+        app.clickPage(QPoint(60, 150), colours::fullScreenPage);
         QTRY_VERIFY(app.state()->webViewController()->isFullScreen());
-        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), QColor("#e0d0ff"));
+        QTRY_COMPARE(app.grab().pixelColor(app.tabPoint(0)), colours::fullScreenPage);
         const QImage shot = shoot(app, "full-screen");
         for (const QPoint point : {app.titlePoint(), app.tabPoint(0), app.tabPoint(1), QPoint(2, 2)})
-            QCOMPARE(shot.pixelColor(point), QColor("#e0d0ff"));
+            QCOMPARE(shot.pixelColor(point), colours::fullScreenPage);
     }
 };
 

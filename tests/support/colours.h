@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QColor>
+
+// Colours the tests look for on screen: the fixture pages' backgrounds (set in
+// tests/fixtures) and the app's surface.
+namespace colours {
+inline const QColor startPage{"#cfe8ff"};
+inline const QColor fullScreenPage{"#e0d0ff"};
+inline const QColor surface{"#fef7ff"};
+}
