@@ -1,24 +1,53 @@
+#include "appwindows.h"
 #include "backendregistration.h"
 #include "siteinfo.h"
+#include "singleinstance.h"
+#include "terminationsignals.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuorvelPlugin)
 
+namespace {
+// What the launcher gave this launch to let its window take the focus.
+QByteArray launchActivationToken()
+{
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
+}
+}
+
 int main(int argc, char *argv[])
 {
     registerBrowserBackends();
+    // Read before the application object, which takes these out of the environment.
+    const QByteArray activationToken = launchActivationToken();
 
     QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quorvel"));
     app.setApplicationDisplayName(SiteInfo::name());
     app.setDesktopFileName(QStringLiteral("quorvel"));
 
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!instance.isPrimary()) {
+        if (instance.handOver(activationToken))
+            return 0;
+        qWarning("quorvel is already running with this data folder but did not answer");
+        return 1;
+    }
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, &bringAppWindowForward);
+
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
+
+    // After the browser engine has started, which resets these signals' handlers. A
+    // session manager's end of session arrives as Qt's quit, which takes the same path.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &leaveApp);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "webenginecontroller.h"
 
+#include "acceptlanguage.h"
 #include "browsererror.h"
 
 #include <QQmlComponent>
@@ -17,6 +18,11 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
 WebEngineController::~WebEngineController()
 {
     delete m_browser;
+}
+
+QString WebEngineController::acceptLanguage() const
+{
+    return systemAcceptLanguage();
 }
 
 QFuture<void> WebEngineController::setJavaScriptMode(JavaScriptMode mode)

@@ -15,6 +15,8 @@ class WebEngineController : public BrowserController
     QML_ELEMENT
     QML_UNCREATABLE("made by the Qt WebEngine backend")
     Q_PROPERTY(bool javaScriptEnabled READ javaScriptEnabled NOTIFY javaScriptEnabledChanged)
+    // The reader's languages, for the profile's Accept-Language and navigator.languages.
+    Q_PROPERTY(QString acceptLanguage READ acceptLanguage CONSTANT)
 
 public:
     explicit WebEngineController(QQmlEngine *engine);
@@ -30,6 +32,7 @@ public:
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
+    QString acceptLanguage() const;
 
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);

@@ -16,6 +16,7 @@ WebEngineView {
         storageName: "browser"
         offTheRecord: false
         persistentCookiesPolicy: WebEngineProfile.ForcePersistentCookies
+        httpAcceptLanguage: view.controller.acceptLanguage
     }
     settings.javascriptEnabled: controller.javaScriptEnabled
     settings.localStorageEnabled: true

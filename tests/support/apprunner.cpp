@@ -16,7 +16,8 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (m_window) {
         m_window->requestActivate();
-        QTest::qWaitForWindowActive(m_window);
+        if (!QTest::qWaitForWindowActive(m_window))
+            qWarning("The app's window did not become active");
     }
 }
 

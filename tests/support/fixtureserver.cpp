@@ -31,9 +31,13 @@ void FixtureServer::serve(QTcpSocket *socket)
     if (!socket->canReadLine())
         return;
     const QList<QByteArray> requestLine = socket->readLine().split(' ');
-    socket->readAll();
+    const QList<QByteArray> headers = socket->readAll().split('\n');
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
+    for (const QByteArray &header : headers) {
+        if (header.toLower().startsWith("accept-language:"))
+            m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());
+    }
     if (m_answer == Answer::Never)
         return;
 
@@ -41,7 +45,7 @@ void FixtureServer::serve(QTcpSocket *socket)
     QByteArray status = "204 No Content";
     QByteArray body;
     if (!path.startsWith(QLatin1String("/report"))) {
-        const QString name = path == QLatin1String("/amp") ? QStringLiteral("start") : path.mid(1);
+        const QString name = path == QLatin1String("/amp") ? m_startPage : path.mid(1);
         QFile page(m_pages.filePath(name + QStringLiteral(".html")));
         if (page.open(QIODevice::ReadOnly)) {
             status = "200 OK";

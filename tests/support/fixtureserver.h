@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
@@ -21,6 +22,8 @@ public:
 
     explicit FixtureServer(quint16 port, QObject *parent = nullptr);
     void setAnswer(Answer answer) { m_answer = answer; }
+    // The fixture page served as "/amp" ("start" unless set).
+    void setStartPage(const QString &name) { m_startPage = name; }
 
     bool isListening() const { return m_server.isListening(); }
     QStringList requests() const { return m_requests; }
@@ -29,6 +32,8 @@ public:
     QStringList reports() const;
     QString lastReport() const { return reports().value(reports().size() - 1); }
     void clear() { m_requests.clear(); }
+    // The Accept-Language of the last request for path.
+    QByteArray acceptLanguage(const QString &path) const { return m_acceptLanguages.value(path); }
 
 private:
     void serve(QTcpSocket *socket);
@@ -37,6 +42,8 @@ private:
     QDir m_pages;
     QStringList m_requests;
     Answer m_answer = Answer::Pages;
+    QString m_startPage = QStringLiteral("start");
+    QHash<QString, QByteArray> m_acceptLanguages;
 };
 
 // A fresh server for each test function: the previous one closes the port first.

@@ -1,0 +1,28 @@
+#include "appwindows.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+void leaveApp()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows)
+        window->close();
+    QCoreApplication::quit();
+}
+
+void bringAppWindowForward(const QByteArray &activationToken)
+{
+    // Qt's Wayland platform takes the token from here when the window asks for activation.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (!window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
+            continue;
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+}
