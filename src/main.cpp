@@ -40,14 +40,14 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, &bringAppWindowForward);
 
+    // A session manager's end of session arrives as Qt's quit, which takes the same path.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &leaveApp);
+
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
 
-    // After the browser engine has started, which resets these signals' handlers. A
-    // session manager's end of session arrives as Qt's quit, which takes the same path.
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &leaveApp);
     return app.exec();
 }

@@ -5,9 +5,6 @@
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread, so the app can
 // end the way it ends when the reader leaves it. The handler itself only writes to a
 // pipe; a second signal while the app is still ending ends it at once.
-//
-// Make this after the browser engine has started: the engine resets these handlers
-// when it starts.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
