@@ -1,6 +1,7 @@
 #include "mainscreenstate.h"
 
 #include "browser/browserbackend.h"
+#include "browser/futures.h"
 #include "site.h"
 
 #include <QQmlEngine>
@@ -45,7 +46,7 @@ void MainScreenState::_onItemTapped(int index)
 QFuture<bool> MainScreenState::_onWillPop()
 {
     if (_selectedIndex != 0 || !_webViewController)
-        return QtFuture::makeReadyFuture(true);
+        return readyFuture(true);
     // The answer is acted on even if the tab changed while it was awaited.
     return _webViewController->canGoBack().then(this, [this](bool canGoBack) {
         if (!canGoBack)

@@ -1,5 +1,5 @@
 #include "browser/browserbackend.h"
-#include "browser/browsererror.h"
+#include "browser/futures.h"
 #include "mainscreenstate.h"
 #include "site.h"
 
@@ -16,7 +16,7 @@ public:
     QFuture<void> setJavaScriptMode(JavaScriptMode mode) override
     {
         *m_log << (mode == JavaScriptMode::Unrestricted ? "javascript unrestricted" : "javascript disabled");
-        return QtFuture::makeReadyFuture();
+        return readyFuture();
     }
     QFuture<void> loadRequest(const LoadRequest &request) override
     {
@@ -24,7 +24,7 @@ public:
                       .arg(QString::fromLatin1(request.method), request.url.toString())
                       .arg(request.headers.size())
                       .arg(request.body.size());
-        return QtFuture::makeReadyFuture();
+        return readyFuture();
     }
     QFuture<bool> canGoBack() override
     {
@@ -36,7 +36,7 @@ public:
     QFuture<void> goBack() override
     {
         *m_log << "goBack";
-        return QtFuture::makeReadyFuture();
+        return readyFuture();
     }
     QQuickItem *browser() const override { return nullptr; }
     bool isFullScreen() const override { return fullScreen; }

@@ -22,16 +22,3 @@ private:
     QString m_message;
     QString m_details;
 };
-
-#include <QFuture>
-#include <QPromise>
-
-template<typename T = void>
-QFuture<T> failedFuture(const BrowserError &error)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(error);
-    promise.finish();
-    return promise.future();
-}

@@ -1,12 +1,12 @@
 #include "webenginecontroller.h"
 
-#include "acceptlanguage.h"
-#include "browsererror.h"
+#include "browserprofile.h"
+#include "futures.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-WebEngineController::WebEngineController(QQmlEngine *engine)
+WebEngineController::WebEngineController(QQmlEngine *engine) : m_profile(createLastingProfile(this))
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
     QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
@@ -20,11 +20,6 @@ WebEngineController::~WebEngineController()
     delete m_browser;
 }
 
-QString WebEngineController::acceptLanguage() const
-{
-    return systemAcceptLanguage();
-}
-
 QFuture<void> WebEngineController::setJavaScriptMode(JavaScriptMode mode)
 {
     const bool enabled = mode == JavaScriptMode::Unrestricted;
@@ -32,7 +27,7 @@ QFuture<void> WebEngineController::setJavaScriptMode(JavaScriptMode mode)
         m_javaScriptEnabled = enabled;
         emit javaScriptEnabledChanged();
     }
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
 }
 
 QFuture<void> WebEngineController::loadRequest(const LoadRequest &request)
@@ -47,18 +42,18 @@ QFuture<void> WebEngineController::loadRequest(const LoadRequest &request)
                                          QStringLiteral("Only GET without headers or body can be loaded"),
                                          QString::fromLatin1(request.method)));
     emit loadRequested(request.url);
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
 }
 
 QFuture<bool> WebEngineController::canGoBack()
 {
-    return QtFuture::makeReadyFuture(m_canGoBack);
+    return readyFuture(m_canGoBack);
 }
 
 QFuture<void> WebEngineController::goBack()
 {
     emit goBackRequested();
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
 }
 
 QQuickItem *WebEngineController::browser() const

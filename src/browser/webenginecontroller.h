@@ -3,6 +3,7 @@
 #include "browsercontroller.h"
 
 #include <QPointer>
+#include <QtWebEngineQuick/qquickwebengineprofile.h>
 
 class QQmlEngine;
 
@@ -15,8 +16,7 @@ class WebEngineController : public BrowserController
     QML_ELEMENT
     QML_UNCREATABLE("made by the Qt WebEngine backend")
     Q_PROPERTY(bool javaScriptEnabled READ javaScriptEnabled NOTIFY javaScriptEnabledChanged)
-    // The reader's languages, for the profile's Accept-Language and navigator.languages.
-    Q_PROPERTY(QString acceptLanguage READ acceptLanguage CONSTANT)
+    Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
 
 public:
     explicit WebEngineController(QQmlEngine *engine);
@@ -32,7 +32,7 @@ public:
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
-    QString acceptLanguage() const;
+    QQuickWebEngineProfile *profile() const { return m_profile; }
 
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);
@@ -50,5 +50,6 @@ private:
     bool m_javaScriptEnabled = false;
     bool m_canGoBack = false;
     bool m_fullScreen = false;
+    QQuickWebEngineProfile *m_profile;
     QPointer<QQuickItem> m_browser;
 };

@@ -11,13 +11,7 @@ WebEngineView {
 
     anchors.fill: parent
 
-    // Named and on the record, so cookies and storage last across runs like a phone browser's.
-    profile: WebEngineProfile {
-        storageName: "browser"
-        offTheRecord: false
-        persistentCookiesPolicy: WebEngineProfile.ForcePersistentCookies
-        httpAcceptLanguage: view.controller.acceptLanguage
-    }
+    profile: controller.profile
     settings.javascriptEnabled: controller.javaScriptEnabled
     settings.localStorageEnabled: true
     settings.javascriptCanOpenWindows: true
@@ -25,7 +19,7 @@ WebEngineView {
 
     onCanGoBackChanged: controller.reportCanGoBack(canGoBack)
 
-    onFeaturePermissionRequested: (securityOrigin, feature) => grantFeaturePermission(securityOrigin, feature, false)
+    PermissionAnswers { target: view }
 
     onJavaScriptDialogRequested: request => {
         request.accepted = true;

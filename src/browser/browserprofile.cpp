@@ -1,0 +1,22 @@
+#include "browserprofile.h"
+
+#include "acceptlanguage.h"
+
+#include <QtWebEngineQuick/qquickwebengineprofile.h>
+
+QQuickWebEngineProfile *createLastingProfile(QObject *parent)
+{
+    const QString storageName = QStringLiteral("browser");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    // Named, and so on disk, from the start; the unnamed constructor is deprecated.
+    auto *profile = new QQuickWebEngineProfile(storageName, parent);
+#else
+    // The name first: an unnamed profile cannot leave off-the-record.
+    auto *profile = new QQuickWebEngineProfile(parent);
+    profile->setStorageName(storageName);
+    profile->setOffTheRecord(false);
+#endif
+    profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::ForcePersistentCookies);
+    profile->setHttpAcceptLanguage(systemAcceptLanguage());
+    return profile;
+}

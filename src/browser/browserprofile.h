@@ -1,0 +1,8 @@
+#pragma once
+
+class QObject;
+class QQuickWebEngineProfile;
+
+// The browser's profile on disk, in the app's data folder, so cookies and storage last
+// across runs like a phone browser's; requests carry the reader's languages.
+QQuickWebEngineProfile *createLastingProfile(QObject *parent);
