@@ -8,6 +8,14 @@
 
 #include <QTest>
 
+namespace {
+QStringList logged;
+void recordMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    logged << QString::fromLatin1(context.category) + ": " + message;
+}
+}
+
 // The app against the real Qt WebEngine and pages served on 127.0.0.1.
 class BrowserTest : public QObject
 {
@@ -33,6 +41,19 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(server->count("/amp"), 1);
         QCOMPARE(app.state()->selectedIndex(), 0);
+    }
+
+    void pageConsoleStaysOutOfTheLog()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+        app.load("/console");
+        QTRY_COMPARE(server->reports(), QStringList{"console=written"});
+        QTest::qWait(200);
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged, QStringList());
     }
 
     void tapOnCurrentFirstTabReloads()

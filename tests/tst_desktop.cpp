@@ -31,6 +31,8 @@ QProcessEnvironment withLanguage(const QString &lang)
     environment.insert(QStringLiteral("LC_ALL"), QString());
     environment.insert(QStringLiteral("LC_MESSAGES"), QString());
     environment.insert(QStringLiteral("LANGUAGE"), QString());
+    // The languages come from LANG; the character set stays UTF-8 where the locale is not installed.
+    environment.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
     return environment;
 }
 }
@@ -186,6 +188,7 @@ private slots:
         QTest::newRow("two regions of one language")
             << QStringList{"en-GB", "en-US", "de"} << "en-GB,en-US;q=0.9,en;q=0.8,de;q=0.7";
         QTest::newRow("script Qt adds") << QStringList{"kk-KZ", "kk-Cyrl-KZ", "kk"} << "kk-KZ,kk;q=0.9";
+        QTest::newRow("script Qt adds, no region") << QStringList{"ru-RU", "ru-Cyrl", "ru"} << "ru-RU,ru;q=0.9";
         QTest::newRow("script the reader chose") << QStringList{"sr-Latn-RS", "sr"} << "sr-Latn-RS,sr;q=0.9";
         QTest::newRow("underscores") << QStringList{"kk_KZ"} << "kk-KZ,kk;q=0.9";
         QTest::newRow("weights stop at 0.1")

@@ -40,6 +40,7 @@ public:
     }
     QQuickItem *browser() const override { return nullptr; }
     bool isFullScreen() const override { return fullScreen; }
+    Downloads *downloads() const override { return nullptr; }
     void exitFullScreen() override
     {
         *m_log << "exitFullScreen";

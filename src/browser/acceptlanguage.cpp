@@ -12,11 +12,12 @@ bool namesLanguage(const QString &tag)
         && !tag.startsWith(QLatin1String("C-")) && !tag.contains(QLatin1String("-posix"));
 }
 
-// Qt adds the script to a tag it already gave ("kk-KZ", then "kk-Cyrl-KZ"); browsers do not.
+// Qt adds the script to a tag it already gave ("kk-KZ", then "kk-Cyrl-KZ" or "kk-Cyrl");
+// browsers do not.
 QString withoutAddedScript(const QString &tag, const QStringList &tags)
 {
     QStringList parts = tag.split(QLatin1Char('-'));
-    if (parts.size() < 3 || parts[1].size() != 4)
+    if (parts.size() < 2 || parts[1].size() != 4)
         return tag;
     parts.removeAt(1);
     const QString shorter = parts.join(QLatin1Char('-'));

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "downloads.h"
+
 enum class JavaScriptMode { Disabled, Unrestricted };
 
 struct LoadRequest
@@ -31,6 +33,8 @@ class BrowserController : public QObject
     Q_PROPERTY(QQuickItem *browser READ browser CONSTANT)
     // True while the page shows something full screen; the app covers its bars then.
     Q_PROPERTY(bool fullScreen READ isFullScreen NOTIFY fullScreenChanged)
+    // What the browser saves for the reader, if it can save anything.
+    Q_PROPERTY(Downloads *downloads READ downloads CONSTANT)
 
 public:
     using QObject::QObject;
@@ -42,6 +46,7 @@ public:
 
     virtual QQuickItem *browser() const = 0;
     virtual bool isFullScreen() const = 0;
+    virtual Downloads *downloads() const = 0;
     // Closes the full-screen page and tells the page that full screen ended.
     Q_INVOKABLE virtual void exitFullScreen() = 0;
 

@@ -2,10 +2,13 @@
 
 #include "webenginecontroller.h"
 
+#include <QLoggingCategory>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 WebEngineBackend::WebEngineBackend()
 {
+    // The engine describes its GL set-up at every start; the app's log keeps failures only.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QtWebEngineQuick::initialize();
 }
 

@@ -6,7 +6,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-WebEngineController::WebEngineController(QQmlEngine *engine) : m_profile(createLastingProfile(this))
+WebEngineController::WebEngineController(QQmlEngine *engine)
+    : m_profile(createLastingProfile(this)), m_downloads(new Downloads(this))
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
     QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
@@ -82,6 +83,11 @@ void WebEngineController::reportCanGoBack(bool canGoBack)
 void WebEngineController::reportFullScreen(bool fullScreen)
 {
     setFullScreen(fullScreen);
+}
+
+void WebEngineController::reportPageLoaded()
+{
+    m_downloads->pageLoaded();
 }
 
 void WebEngineController::setFullScreen(bool fullScreen)

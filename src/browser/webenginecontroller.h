@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browsercontroller.h"
+#include "downloads.h"
 
 #include <QPointer>
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
@@ -29,6 +30,7 @@ public:
 
     QQuickItem *browser() const override;
     bool isFullScreen() const override;
+    Downloads *downloads() const override { return m_downloads; }
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
@@ -37,6 +39,7 @@ public:
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);
     Q_INVOKABLE void reportFullScreen(bool fullScreen);
+    Q_INVOKABLE void reportPageLoaded();
 
 signals:
     void javaScriptEnabledChanged();
@@ -51,5 +54,6 @@ private:
     bool m_canGoBack = false;
     bool m_fullScreen = false;
     QQuickWebEngineProfile *m_profile;
+    Downloads *m_downloads;
     QPointer<QQuickItem> m_browser;
 };

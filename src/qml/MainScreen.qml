@@ -29,6 +29,15 @@ Page {
         sourceComponent: screen.pages[screenState.selectedIndex]
     }
 
+    // Over the page, just above the bottom bar; the full-screen page covers it.
+    DownloadSnackbar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppTheme.snackbarMargin
+        downloads: screen.controller ? screen.controller.downloads : null
+    }
+
     footer: BottomNavigationBar {
         currentIndex: screenState.selectedIndex
         onTapped: index => screenState._onItemTapped(index)

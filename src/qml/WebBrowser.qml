@@ -21,6 +21,14 @@ WebEngineView {
 
     PermissionAnswers { target: view }
 
+    Connections {
+        target: view.profile
+        function onDownloadRequested(download) { view.controller.downloads.take(download); }
+    }
+
+    // A page's console is the page's business; without a handler it would fill the app's log.
+    onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
+
     onJavaScriptDialogRequested: request => {
         request.accepted = true;
         switch (request.type) {
@@ -62,6 +70,8 @@ WebEngineView {
     onLoadingChanged: loadingInfo => {
         if (loadingInfo.status === WebEngineView.LoadStartedStatus)
             rendererLost = false;
+        else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
+            controller.reportPageLoaded();
     }
     onParentChanged: {
         if (parent && rendererLost)

@@ -1,0 +1,174 @@
+#include "downloads.h"
+
+#include "downloadnames.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QWebEngineDownloadRequest>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+// A reader's tap lets the one download that follows it within this time through.
+constexpr qint64 tapCountsForMs = 10000;
+constexpr QFileDevice::Permissions savedPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+int nameLimit(const QDir &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(std::min(limit, 255L)) : 255;
+}
+
+// A complete file into place, never partly visible under its final name, never over
+// another file.
+bool moveInto(const QString &from, const QString &to)
+{
+    if (QFile::rename(from, to))
+        return true;
+    // Another file system: copy beside the target under a hidden name, then rename there.
+    QFile source(from);
+    QTemporaryFile copy(QFileInfo(to).dir().filePath(QStringLiteral(".quorvel-XXXXXX.part")));
+    if (!source.open(QIODevice::ReadOnly) || !copy.open())
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return false;
+    }
+    if (!copy.flush() || !copy.rename(to))
+        return false;
+    copy.setAutoRemove(false);
+    return true;
+}
+}
+
+Downloads::Downloads(QObject *parent)
+    : QObject(parent),
+      m_staging(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("downloads")))
+{
+    // What a killed run left half-written.
+    m_staging.removeRecursively();
+    qApp->installEventFilter(this);
+}
+
+Downloads::~Downloads()
+{
+    // Downloads the end of the app cut off.
+    m_staging.removeRecursively();
+}
+
+bool Downloads::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->isWindowType()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin
+            || event->type() == QEvent::KeyPress))
+        m_sinceReaderInput.start();
+    return false;
+}
+
+bool Downloads::admits()
+{
+    if (m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs) {
+        m_sinceReaderInput.invalidate();
+        return true;
+    }
+    if (m_unaskedThisPage >= unaskedPerPage)
+        return false;
+    ++m_unaskedThisPage;
+    return true;
+}
+
+void Downloads::take(QObject *download)
+{
+    auto *request = qobject_cast<QWebEngineDownloadRequest *>(download);
+    if (!request)
+        return;
+    if (!admits()) {
+        request->cancel();
+        return;
+    }
+    const QString name = safeDownloadName(request->suggestedFileName(), request->url());
+    m_staging.mkpath(QStringLiteral("."));
+    request->setDownloadDirectory(m_staging.path());
+    request->setDownloadFileName(QString::number(request->id()) + QStringLiteral(".part"));
+    request->accept();
+    follow(request, name);
+}
+
+void Downloads::follow(QWebEngineDownloadRequest *request, const QString &name)
+{
+    const auto progressed = [this, request, name] {
+        if (request != m_shown || request->isFinished())
+            return;
+        const qint64 total = request->totalBytes();
+        show(Status::Running, name, total > 0 ? qreal(request->receivedBytes()) / qreal(total) : -1);
+    };
+    m_shown = request;
+    progressed();
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, progressed);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, progressed);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this, request, name](auto state) {
+        switch (state) {
+        case QWebEngineDownloadRequest::DownloadCompleted:
+            finish(request, name);
+            break;
+        case QWebEngineDownloadRequest::DownloadInterrupted:
+            // Not kept for a resume: the half-written data goes now.
+            request->cancel();
+            Q_FALLTHROUGH();
+        case QWebEngineDownloadRequest::DownloadCancelled:
+            QFile::remove(QDir(request->downloadDirectory()).filePath(request->downloadFileName()));
+            m_shown = request;
+            show(Status::Failed, name);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void Downloads::finish(QWebEngineDownloadRequest *request, const QString &name)
+{
+    const QString staged = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QString saved;
+    if (folder.mkpath(QStringLiteral("."))) {
+        const QString target = freeDownloadPath(folder, name, nameLimit(folder));
+        if (moveInto(staged, target)) {
+            QFile::setPermissions(target, savedPermissions);
+            saved = target;
+        }
+    }
+    QFile::remove(staged);
+    m_shown = request;
+    if (saved.isEmpty()) {
+        qWarning("Cannot save a download in %s", qPrintable(folder.path()));
+        show(Status::Failed, name);
+        return;
+    }
+    m_finishedPath = saved;
+    show(Status::Finished, QFileInfo(saved).fileName(), 1);
+}
+
+void Downloads::show(Status status, const QString &fileName, qreal progress)
+{
+    if (status == m_status && fileName == m_fileName && qFuzzyCompare(progress + 2, m_progress + 2))
+        return;
+    m_status = status;
+    m_fileName = fileName;
+    m_progress = progress;
+    emit changed();
+}
+
+void Downloads::openFinished() const
+{
+    if (m_status == Status::Finished)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_finishedPath));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QWebEngineDownloadRequest;
+
+// Saves what pages and the reader download into the reader's download folder, and
+// tells the snackbar about the latest one. The engine writes into a staging folder in
+// the app's cache; only a complete file is moved, under a free safe name, into the
+// download folder, so a failed or cut-off download never leaves a file there.
+class Downloads : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the browser")
+    Q_PROPERTY(Status status READ status NOTIFY changed)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
+    // From 0 to 1, or -1 while the size is unknown.
+    Q_PROPERTY(qreal progress READ progress NOTIFY changed)
+
+public:
+    enum class Status { None, Running, Finished, Failed };
+    Q_ENUM(Status)
+
+    // Downloads a page starts by itself on one page load, beyond which it is refused.
+    static constexpr int unaskedPerPage = 5;
+
+    explicit Downloads(QObject *parent = nullptr);
+    ~Downloads() override;
+
+    // A download the engine asks for (a QWebEngineDownloadRequest): accepted, or refused
+    // when a page floods. Taken from QML, where the engine's Quick type is known.
+    Q_INVOKABLE void take(QObject *download);
+    // A new page has loaded: its own allowance of unasked downloads starts.
+    void pageLoaded() { m_unaskedThisPage = 0; }
+
+    Status status() const { return m_status; }
+    QString fileName() const { return m_fileName; }
+    qreal progress() const { return m_progress; }
+
+    // Opens the latest finished file in the desktop's program for it; only on the reader's tap.
+    Q_INVOKABLE void openFinished() const;
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool admits();
+    void show(Status status, const QString &fileName, qreal progress = -1);
+    void follow(QWebEngineDownloadRequest *request, const QString &name);
+    void finish(QWebEngineDownloadRequest *request, const QString &name);
+
+    QDir m_staging;
+    int m_unaskedThisPage = 0;
+    QElapsedTimer m_sinceReaderInput;
+    QPointer<QWebEngineDownloadRequest> m_shown;
+    Status m_status = Status::None;
+    QString m_fileName;
+    qreal m_progress = -1;
+    QString m_finishedPath;
+};
