@@ -5,6 +5,16 @@
 
 #include <QTest>
 
+namespace {
+// How a denied camera or screen request reaches the page: Qt 6.11's engine reports the
+// denial as an aborted request ("Invalid state").
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+const QString mediaDenied = QStringLiteral("AbortError");
+#else
+const QString mediaDenied = QStringLiteral("NotAllowedError");
+#endif
+}
+
 // The browser answers page events itself, with fixed answers and nothing on screen.
 class PageEventsTest : public QObject
 {
@@ -31,8 +41,8 @@ private slots:
         QTest::newRow("confirm is false") << "confirm" << "false";
         QTest::newRow("prompt is the empty text") << "prompt" << "\"\"";
         QTest::newRow("location refused") << "geolocation" << "1";
-        QTest::newRow("camera and microphone denied") << "camera" << "NotAllowedError";
-        QTest::newRow("screen capture denied") << "screen" << "NotAllowedError";
+        QTest::newRow("camera and microphone denied") << "camera" << mediaDenied;
+        QTest::newRow("screen capture denied") << "screen" << mediaDenied;
         QTest::newRow("notifications denied") << "notifications" << "denied";
         QTest::newRow("file chooser gets no file") << "files" << "0";
         QTest::newRow("local files unreadable") << "localfile" << "blocked";

@@ -67,6 +67,7 @@ Rectangle {
         visible: snackbar.finished
         flat: true
         text: "Ашу"
+        font.capitalization: Font.MixedCase
         Material.foreground: AppTheme.inversePrimary
         Accessible.name: text
         onClicked: {

@@ -52,14 +52,17 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-// A test's main: a private data directory, the backend registered before the
-// application object exists, and an app that outlives its closed window.
+// A test's main: a private home with its own data, cache, config and download folders,
+// the backend registered before the application object exists, and an app that
+// outlives its closed window.
 #define QUORVEL_APP_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char *argv[])                                                          \
     {                                                                                         \
         QTemporaryDir home;                                                                   \
+        qputenv("HOME", home.path().toUtf8());                                                \
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());                             \
         qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());                           \
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());                         \
         /* A fake camera, so camera requests get as far as asking permission. */              \
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");          \
         registerBrowserBackends();                                                            \

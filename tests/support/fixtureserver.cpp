@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QUrlQuery>
 
 FixtureServer::FixtureServer(quint16 port, QObject *parent)
     : QObject(parent), m_pages(QStringLiteral(QUORVEL_FIXTURE_DIR))
@@ -42,6 +43,10 @@ void FixtureServer::serve(QTcpSocket *socket)
         return;
 
     const QString path = QUrl(target).path();
+    if (path == QLatin1String("/file")) {
+        serveFile(socket, QUrlQuery(QUrl(target)));
+        return;
+    }
     QByteArray status = "204 No Content";
     QByteArray body;
     if (!path.startsWith(QLatin1String("/report"))) {
@@ -64,4 +69,52 @@ void FixtureServer::serve(QTcpSocket *socket)
         return;
     }
     socket->disconnectFromHost();
+}
+
+QByteArray FixtureServer::fileBody(int size)
+{
+    QByteArray body(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        body[i] = char((i * 31 + 7) & 0xff);
+    return body;
+}
+
+void FixtureServer::serveFile(QTcpSocket *socket, const QUrlQuery &query)
+{
+    const QByteArray body = fileBody(query.queryItemValue(QStringLiteral("size")).toInt());
+    const bool pdf = query.hasQueryItem(QStringLiteral("pdf"));
+    QByteArray headers = pdf ? "Content-Type: application/pdf\r\n" : "Content-Type: application/octet-stream\r\n";
+    if (!pdf) {
+        headers += "Content-Disposition: attachment";
+        if (query.hasQueryItem(QStringLiteral("name"))) {
+            const QByteArray name = query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).toUtf8();
+            headers += name.isEmpty() ? QByteArray("; filename=\"\"") : "; filename*=UTF-8''" + name.toPercentEncoding();
+        }
+        headers += "\r\n";
+    }
+    socket->write("HTTP/1.1 200 OK\r\n" + headers + "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\n\r\n");
+    const QString mode = query.queryItemValue(QStringLiteral("mode"));
+    if (mode == QLatin1String("drop")) {
+        socket->write(body.left(body.size() / 2));
+        socket->flush();
+        socket->abort();
+    } else if (mode == QLatin1String("hold")) {
+        socket->write(body.left(body.size() / 2));
+        m_held.append({socket, body.mid(body.size() / 2)});
+    } else {
+        socket->write(body);
+        socket->disconnectFromHost();
+    }
+}
+
+void FixtureServer::releaseHeld()
+{
+    for (const auto &[socket, rest] : std::as_const(m_held)) {
+        if (socket) {
+            socket->write(rest);
+            socket->disconnectFromHost();
+        }
+    }
+    m_held.clear();
 }

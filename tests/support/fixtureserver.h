@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUrlQuery>
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
@@ -11,6 +14,9 @@
 // Serves the fixture pages on 127.0.0.1 and records the path of every request.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204).
+// "/file?size=N&name=NAME" serves N bytes of fileBody() as an attachment named NAME
+// (no name given: none in the header); "&mode=drop" drops the connection halfway,
+// "&mode=hold" sends half and the rest on releaseHeld(); "&pdf" serves it inline as a PDF.
 class FixtureServer : public QObject
 {
     Q_OBJECT
@@ -32,11 +38,15 @@ public:
     QStringList reports() const;
     QString lastReport() const { return reports().value(reports().size() - 1); }
     void clear() { m_requests.clear(); }
+    static QByteArray fileBody(int size);
+    // Finishes the held files.
+    void releaseHeld();
     // The Accept-Language of the last request for path.
     QByteArray acceptLanguage(const QString &path) const { return m_acceptLanguages.value(path); }
 
 private:
     void serve(QTcpSocket *socket);
+    void serveFile(QTcpSocket *socket, const QUrlQuery &query);
 
     QTcpServer m_server;
     QDir m_pages;
@@ -44,6 +54,7 @@ private:
     Answer m_answer = Answer::Pages;
     QString m_startPage = QStringLiteral("start");
     QHash<QString, QByteArray> m_acceptLanguages;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };
 
 // A fresh server for each test function: the previous one closes the port first.

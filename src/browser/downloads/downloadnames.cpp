@@ -1,6 +1,7 @@
 #include "downloadnames.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace {
 constexpr int longestExtension = 16;
@@ -51,7 +52,7 @@ QString fitted(const QString &name, const QString &suffix, int maxBytes)
 }
 }
 
-QString safeDownloadName(const QString &suggested, const QUrl &address, int maxBytes)
+QString safeDownloadName(const QString &suggested, const QUrl &address, const QString &mimeType, int maxBytes)
 {
     QString name = cleaned(suggested);
     if (name.isEmpty())
@@ -60,6 +61,10 @@ QString safeDownloadName(const QString &suggested, const QUrl &address, int maxB
         name = cleaned(address.host());
     if (name.isEmpty())
         name = QStringLiteral("download");
+    // So the desktop knows what opens it.
+    const QString suffix = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
+    if (!name.contains(QLatin1Char('.')) && !suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
     return fitted(name, QString(), maxBytes);
 }
 

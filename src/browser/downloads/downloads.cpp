@@ -94,7 +94,7 @@ void Downloads::take(QObject *download)
         request->cancel();
         return;
     }
-    const QString name = safeDownloadName(request->suggestedFileName(), request->url());
+    const QString name = safeDownloadName(request->suggestedFileName(), request->url(), request->mimeType());
     m_staging.mkpath(QStringLiteral("."));
     request->setDownloadDirectory(m_staging.path());
     request->setDownloadFileName(QString::number(request->id()) + QStringLiteral(".part"));

@@ -6,4 +6,8 @@ Connections {
     function onPermissionRequested(permission) {
         permission.deny();
     }
+    // Screen capture asks for a source first; there is none to offer.
+    function onDesktopMediaRequested(request) {
+        request.cancel();
+    }
 }
