@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real executable starts, stays up, shows one window whose title is the site name and
-# whose class matches the desktop entry, and listens on no port (no remote debugging).
+# whose class matches the desktop entry, listens on no port (no remote debugging), ends
+# cleanly on SIGTERM and writes nothing to its log on the way.
 set -euo pipefail
-executable=$1 site_name=$2
+executable=$1 site_name=$2 qt_version=$3
 data=$(mktemp -d)
-XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$executable" >/dev/null 2>&1 &
+log=$data/log
+XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$executable" >/dev/null 2>"$log" &
 app=$!
-trap 'kill $app 2>/dev/null; wait $app 2>/dev/null || true; rm -rf "$data"' EXIT
+trap 'kill $app 2>/dev/null || true; wait $app 2>/dev/null || true; rm -rf "$data"' EXIT
 
 for _ in $(seq 60); do
     xwininfo -name "$site_name" >/dev/null 2>&1 && break
@@ -26,3 +28,16 @@ processes=$(pgrep -d '|' -P $app || true)
 listening=$(ss -Hltnp | grep -E "pid=($app${processes:+|$processes})," || true)
 [ -z "$listening" ] || { echo "the app listens: $listening"; exit 1; }
 echo "window $window: title $site_name, $class"
+
+kill -TERM $app
+status=0
+wait $app || status=$?
+[ $status = 0 ] || { echo "exit status $status after SIGTERM"; exit 1; }
+# Allowed: the engine's notice when the test runner turned the sandbox off (as root), and
+# the three lines Qt 6.4's own WebEngine module prints when it registers its QML types.
+allowed='^Sandboxing disabled by user\.$'
+case "$qt_version" in
+    6.4.*) allowed="$allowed|^QWebEngine(CertificateError|FullScreenRequest|LoadingInfo) is neither a QObject, nor default- and copy-constructible\. You should not use it as a QML type\.$" ;;
+esac
+unexpected=$(grep -Ev "$allowed" "$log" || true)
+[ -z "$unexpected" ] || { echo "the app logged:"; echo "$unexpected"; exit 1; }

@@ -53,7 +53,7 @@ private slots:
         QTRY_COMPARE(server->reports(), QStringList{"console=written"});
         QTest::qWait(200);
         qInstallMessageHandler(previous);
-        QCOMPARE(logged, QStringList());
+        QCOMPARE(logged.join("\n"), QString());
     }
 
     void tapOnCurrentFirstTabReloads()

@@ -259,17 +259,18 @@ private slots:
     {
         QTemporaryDir folder;
         const QDir dir(folder.path());
+        const auto touch = [&](const QString &name) { return QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
         QCOMPARE(freeDownloadPath(dir, "issue.zip"), dir.filePath("issue.zip"));
-        QFile(dir.filePath("issue.zip")).open(QIODevice::WriteOnly);
+        QVERIFY(touch("issue.zip"));
         QCOMPARE(freeDownloadPath(dir, "issue.zip"), dir.filePath("issue (1).zip"));
-        QFile(dir.filePath("issue (1).zip")).open(QIODevice::WriteOnly);
+        QVERIFY(touch("issue (1).zip"));
         QCOMPARE(freeDownloadPath(dir, "issue.zip"), dir.filePath("issue (2).zip"));
         // A dangling link counts as taken.
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("notes")));
         QCOMPARE(freeDownloadPath(dir, "notes"), dir.filePath("notes (1)"));
         // The variant still fits the limit.
         const QString longName = QString(251, 'n') + ".pdf";
-        QFile(dir.filePath(longName)).open(QIODevice::WriteOnly);
+        QVERIFY(touch(longName));
         const QString variant = QFileInfo(freeDownloadPath(dir, longName)).fileName();
         QCOMPARE(variant, QString(247, 'n') + " (1).pdf");
     }

@@ -41,6 +41,7 @@ public:
     QQuickItem *browser() const override { return nullptr; }
     bool isFullScreen() const override { return fullScreen; }
     Downloads *downloads() const override { return nullptr; }
+    OfflineReading *offline() const override { return nullptr; }
     void exitFullScreen() override
     {
         *m_log << "exitFullScreen";

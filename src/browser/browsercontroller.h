@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "downloads.h"
+#include "offlinereading.h"
 
 enum class JavaScriptMode { Disabled, Unrestricted };
 
@@ -35,6 +36,8 @@ class BrowserController : public QObject
     Q_PROPERTY(bool fullScreen READ isFullScreen NOTIFY fullScreenChanged)
     // What the browser saves for the reader, if it can save anything.
     Q_PROPERTY(Downloads *downloads READ downloads CONSTANT)
+    // Reading without a network, if the browser can keep copies.
+    Q_PROPERTY(OfflineReading *offline READ offline CONSTANT)
 
 public:
     using QObject::QObject;
@@ -47,6 +50,7 @@ public:
     virtual QQuickItem *browser() const = 0;
     virtual bool isFullScreen() const = 0;
     virtual Downloads *downloads() const = 0;
+    virtual OfflineReading *offline() const = 0;
     // Closes the full-screen page and tells the page that full screen ended.
     Q_INVOKABLE virtual void exitFullScreen() = 0;
 

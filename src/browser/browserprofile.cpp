@@ -20,3 +20,12 @@ QQuickWebEngineProfile *createLastingProfile(QObject *parent)
     profile->setHttpAcceptLanguage(systemAcceptLanguage());
     return profile;
 }
+
+QQuickWebEngineProfile *createPassingProfile(QObject *parent)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    return new QQuickWebEngineProfile(QString(), parent);
+#else
+    return new QQuickWebEngineProfile(parent);
+#endif
+}

@@ -6,3 +6,6 @@ class QQuickWebEngineProfile;
 // The browser's profile on disk, in the app's data folder, so cookies and storage last
 // across runs like a phone browser's; requests carry the reader's languages.
 QQuickWebEngineProfile *createLastingProfile(QObject *parent);
+
+// An off-the-record profile that keeps nothing, for showing kept copies of pages.
+QQuickWebEngineProfile *createPassingProfile(QObject *parent);

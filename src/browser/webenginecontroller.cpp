@@ -3,11 +3,21 @@
 #include "browserprofile.h"
 #include "futures.h"
 
+#include "site.h"
+
+#include <QDir>
 #include <QQmlComponent>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
 #include <QQmlEngine>
 
 WebEngineController::WebEngineController(QQmlEngine *engine)
-    : m_profile(createLastingProfile(this)), m_downloads(new Downloads(this))
+    : m_profile(createLastingProfile(this)),
+      m_downloads(new Downloads(this)),
+      m_offline(new OfflineReading(QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size()))),
+                                   QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                       .filePath(QStringLiteral("offline")),
+                                   this))
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
     QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
@@ -85,9 +95,34 @@ void WebEngineController::reportFullScreen(bool fullScreen)
     setFullScreen(fullScreen);
 }
 
-void WebEngineController::reportPageLoaded()
+QQuickWebEngineProfile *WebEngineController::copyProfile()
+{
+    if (!m_copyProfile)
+        m_copyProfile = createPassingProfile(this);
+    return m_copyProfile;
+}
+
+void WebEngineController::reportLoadSucceeded(const QUrl &address)
 {
     m_downloads->pageLoaded();
+    m_offline->loadSucceeded(address);
+}
+
+void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode, bool siteAnswered)
+{
+    if (!siteAnswered)
+        m_offline->loadFailed(address, errorCode);
+}
+
+void WebEngineController::takeDownload(QObject *download)
+{
+    auto *request = qobject_cast<QWebEngineDownloadRequest *>(download);
+    if (!request)
+        return;
+    if (request->isSavePageDownload())
+        m_offline->keepCopy(request);
+    else
+        m_downloads->take(request);
 }
 
 void WebEngineController::setFullScreen(bool fullScreen)

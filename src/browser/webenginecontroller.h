@@ -18,6 +18,8 @@ class WebEngineController : public BrowserController
     QML_UNCREATABLE("made by the Qt WebEngine backend")
     Q_PROPERTY(bool javaScriptEnabled READ javaScriptEnabled NOTIFY javaScriptEnabledChanged)
     Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
+    // For kept copies: nothing of them joins the reader's profile. Made when first shown.
+    Q_PROPERTY(QQuickWebEngineProfile *copyProfile READ copyProfile CONSTANT)
 
 public:
     explicit WebEngineController(QQmlEngine *engine);
@@ -31,15 +33,21 @@ public:
     QQuickItem *browser() const override;
     bool isFullScreen() const override;
     Downloads *downloads() const override { return m_downloads; }
+    OfflineReading *offline() const override { return m_offline; }
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
     QQuickWebEngineProfile *profile() const { return m_profile; }
+    QQuickWebEngineProfile *copyProfile();
 
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);
     Q_INVOKABLE void reportFullScreen(bool fullScreen);
-    Q_INVOKABLE void reportPageLoaded();
+    Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
+    // siteAnswered: the site sent an HTTP error, which is shown as it is.
+    Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode, bool siteAnswered);
+    // A download the engine asks for: a file for the reader, or a copy being kept.
+    Q_INVOKABLE void takeDownload(QObject *download);
 
 signals:
     void javaScriptEnabledChanged();
@@ -55,5 +63,7 @@ private:
     bool m_fullScreen = false;
     QQuickWebEngineProfile *m_profile;
     Downloads *m_downloads;
+    OfflineReading *m_offline;
+    QQuickWebEngineProfile *m_copyProfile = nullptr;
     QPointer<QQuickItem> m_browser;
 };

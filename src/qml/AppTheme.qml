@@ -8,6 +8,8 @@ QtObject {
     readonly property color surface: "#FEF7FF"
     readonly property color surfaceText: "#1D1B20"
     readonly property color inactiveItem: Qt.rgba(0, 0, 0, 0.54)
+    readonly property color surfaceContainer: "#F3EDF7"
+    readonly property color surfaceVariantText: "#49454F"
     readonly property color inverseSurface: "#322F35"
     readonly property color inverseSurfaceText: "#F5EFF7"
     readonly property color inversePrimary: "#D0BCFF"
@@ -25,6 +27,9 @@ QtObject {
     readonly property int iconSize: 24
     readonly property int activeLabelSize: 14
     readonly property int inactiveLabelSize: 12
+    readonly property int smallSize: 12
+    readonly property int largeIconSize: 48
+    readonly property int bannerHeight: 32
     readonly property int snackbarHeight: 48
     readonly property int snackbarPadding: 12
     readonly property int snackbarRadius: 4

@@ -22,6 +22,14 @@ Page {
         Component { ContactPage {} }
     ]
 
+    // Retries over a missing network wait while the reader cannot see the browser.
+    Binding {
+        target: screen.controller ? screen.controller.offline : null
+        property: "active"
+        value: screenState.selectedIndex === 0 && screen.Window.visibility !== Window.Hidden
+               && screen.Window.visibility !== Window.Minimized
+    }
+
     header: TitleBar {}
 
     Loader {

@@ -23,7 +23,34 @@ WebEngineView {
 
     Connections {
         target: view.profile
-        function onDownloadRequested(download) { view.controller.downloads.take(download); }
+        function onDownloadRequested(download) { view.controller.takeDownload(download); }
+    }
+
+    Connections {
+        target: view.controller.offline
+        function onSaveRequested() { view.triggerWebAction(WebEngineView.SavePage); }
+        // The failed entry is the current one: reloading it keeps history as it is.
+        function onRetryRequested() { view.reload(); }
+    }
+
+    // Over the engine's error page while there is no network.
+    Loader {
+        anchors.fill: parent
+        z: 1
+        active: view.controller.offline.mode !== OfflineReading.Online
+        sourceComponent: view.controller.offline.mode === OfflineReading.KeptCopy ? keptCopy : offlinePage
+    }
+    Component {
+        id: keptCopy
+        KeptCopyView {
+            offline: view.controller.offline
+            profile: view.controller.copyProfile
+            onLinkTapped: address => view.url = address
+        }
+    }
+    Component {
+        id: offlinePage
+        OfflinePage { onRetry: view.controller.offline.retry() }
     }
 
     // A page's console is the page's business; without a handler it would fill the app's log.
@@ -71,7 +98,10 @@ WebEngineView {
         if (loadingInfo.status === WebEngineView.LoadStartedStatus)
             rendererLost = false;
         else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
-            controller.reportPageLoaded();
+            controller.reportLoadSucceeded(loadingInfo.url);
+        else if (loadingInfo.status === WebEngineView.LoadFailedStatus)
+            controller.reportLoadFailed(loadingInfo.url, loadingInfo.errorCode,
+                                        loadingInfo.errorDomain === WebEngineView.HttpErrorDomain);
     }
     onParentChanged: {
         if (parent && rendererLost)

@@ -53,7 +53,7 @@ void FixtureServer::serve(QTcpSocket *socket)
         const QString name = path == QLatin1String("/amp") ? m_startPage : path.mid(1);
         QFile page(m_pages.filePath(name + QStringLiteral(".html")));
         if (page.open(QIODevice::ReadOnly)) {
-            status = "200 OK";
+            status = name == QLatin1String("status500") ? "500 Internal Server Error" : "200 OK";
             body = page.readAll();
         } else {
             status = "404 Not Found";

@@ -85,11 +85,8 @@ bool Downloads::admits()
     return true;
 }
 
-void Downloads::take(QObject *download)
+void Downloads::take(QWebEngineDownloadRequest *request)
 {
-    auto *request = qobject_cast<QWebEngineDownloadRequest *>(download);
-    if (!request)
-        return;
     if (!admits()) {
         request->cancel();
         return;

@@ -33,9 +33,8 @@ public:
     explicit Downloads(QObject *parent = nullptr);
     ~Downloads() override;
 
-    // A download the engine asks for (a QWebEngineDownloadRequest): accepted, or refused
-    // when a page floods. Taken from QML, where the engine's Quick type is known.
-    Q_INVOKABLE void take(QObject *download);
+    // A download the engine asks for: accepted, or refused when a page floods.
+    void take(QWebEngineDownloadRequest *request);
     // A new page has loaded: its own allowance of unasked downloads starts.
     void pageLoaded() { m_unaskedThisPage = 0; }
 

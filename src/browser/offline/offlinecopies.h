@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// Copies of the pages last read, for reading without a network: one MHTML file per
+// address in a folder of the app's cache, the newest kept within a bound on pages and
+// bytes. A copy becomes visible only complete (the engine writes a ".part" file that is
+// renamed into place), and only for the address it was saved from; anything the index
+// does not name, or names with another size, is ignored and removed.
+class OfflineCopies
+{
+public:
+    struct Copy
+    {
+        QUrl address;
+        QString file;
+        qint64 size = 0;
+        QDateTime savedAt;
+    };
+
+    explicit OfflineCopies(const QString &folder, int maxPages = 30, qint64 maxBytes = 50 * 1024 * 1024);
+
+    // Where the engine is to write a new copy of address; empty when the folder cannot be written.
+    QString partPathFor(const QUrl &address) const;
+    // The engine has written partPath in full: it becomes the copy of address.
+    bool keep(const QUrl &address, const QString &partPath);
+    // The kept copy of address, if there is a whole one (address empty otherwise).
+    Copy find(const QUrl &address) const;
+
+    qsizetype count() const { return m_copies.size(); }
+    qint64 bytes() const;
+
+private:
+    // Reads the index; returns how many entries it listed.
+    qsizetype load();
+    bool saveIndex() const;
+    void removeStrayFiles();
+
+    QDir m_folder;
+    int m_maxPages;
+    qint64 m_maxBytes;
+    QList<Copy> m_copies; // oldest first
+};

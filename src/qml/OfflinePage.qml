@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quorvel
+
+// The app's own page for a page that cannot load without a network and was never kept.
+Rectangle {
+    id: page
+
+    signal retry()
+
+    color: AppTheme.surface
+
+    // The browser under it takes no input while this covers it.
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * AppTheme.inset, 360)
+        spacing: AppTheme.inset
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "cloud_off"
+            color: AppTheme.surfaceVariantText
+            font.family: AppTheme.iconFont.name
+            font.pixelSize: AppTheme.largeIconSize
+            Accessible.ignored: true
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "Интернет байланысы жоқ"
+            textFormat: Text.PlainText
+            color: AppTheme.surfaceText
+            font.pixelSize: AppTheme.titleSize
+            Accessible.role: Accessible.Heading
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "Байланыс қалпына келгенде бет өзі жаңарады."
+            textFormat: Text.PlainText
+            color: AppTheme.surfaceVariantText
+            font.pixelSize: AppTheme.bodySize
+            lineHeight: AppTheme.bodyLineHeight
+            lineHeightMode: Text.FixedHeight
+        }
+        Button {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Қайталау"
+            font.capitalization: Font.MixedCase
+            highlighted: true
+            Material.accent: AppTheme.primary
+            Accessible.name: text
+            onClicked: page.retry()
+        }
+    }
+}

@@ -1,0 +1,280 @@
+#include "apprunner.h"
+#include "colours.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+#include "offlinecopies.h"
+#include "offlinereading.h"
+#include "pagetexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+QDir offlineFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/offline");
+}
+
+int keptCopies()
+{
+    return int(offlineFolder().entryList({"*.mhtml"}, QDir::Files).size());
+}
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+}
+
+// Reading without a network, against the real browser: kept copies, the app's own
+// offline page, coming back by itself; and the copies' bounds and safety.
+class OfflineTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+
+    static OfflineReading *offline(AppRunner &app) { return app.state()->webViewController()->offline(); }
+
+    static void shoot(AppRunner &app, const QString &name)
+    {
+        QTest::qWait(200);
+        QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
+        app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
+    }
+
+    // A run that reads the start page, so its copy is kept.
+    void readStartPage()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(keptCopies(), 1);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(restartFixtureServer(server));
+        QDir folder = offlineFolder();
+        folder.removeRecursively();
+    }
+
+    void keptCopyIsShownWithoutNetwork()
+    {
+        readStartPage();
+        server.reset(); // connections refused from here on
+
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        const QRegularExpression banner("^Интернет байланысы жоқ · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$");
+        QTRY_COMPARE(visibleTexts(app.window()->contentItem()).filter(banner).size(), 1);
+        // The copy itself, as the page looked.
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        shoot(app, "offline-kept-copy");
+        // The failed start is the only entry: the back action leaves, as before.
+        QVERIFY(!app.browser()->property("canGoBack").toBool());
+    }
+
+    void keptCopyRunsNoScript()
+    {
+        server->setStartPage("scripted");
+        readStartPage();
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        QTest::qWait(300);
+        QCOMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+    }
+
+    void pageNeverReadShowsTheAppsOwnPage()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        const QStringList texts = visibleTexts(app.window()->contentItem());
+        QVERIFY(texts.contains("Интернет байланысы жоқ"));
+        QVERIFY(texts.contains("Байланыс қалпына келгенде бет өзі жаңарады."));
+        QVERIFY(texts.contains("Қайталау"));
+        QTRY_COMPARE(app.grab().pixelColor(QPoint(20, app.window()->height() / 2)), colours::surface);
+        shoot(app, "offline-page");
+    }
+
+    void pageComesBackByItself()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        QVERIFY(restartFixtureServer(server));
+        // No input: the first retry comes within its backoff.
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"),
+                                 OfflineReading::firstRetryMs * 2 + 1000);
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        // And it stops once the page is back.
+        QTest::qWait(OfflineReading::firstRetryMs + 500);
+        QCOMPARE(server->count("/amp"), 1);
+    }
+
+    void retriesWaitWhileTheContactPageIsShown()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        app.tapTab(1);
+        QVERIFY(restartFixtureServer(server));
+        QTest::qWait(OfflineReading::firstRetryMs * 3);
+        QCOMPARE(server->count("/amp"), 0);
+        app.tapTab(0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && server->count("/amp") == 1, OfflineReading::longestRetryMs);
+    }
+
+    void retryButtonTriesAtOnce()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        QVERIFY(restartFixtureServer(server));
+        offline(app)->retry();
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && server->count("/amp") == 1, 1000);
+    }
+
+    void httpErrorIsShownAsSent()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/status500");
+        QTRY_VERIFY(app.browser()->property("url").toUrl().path() == "/status500"
+                    && !app.browser()->property("loading").toBool());
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::serverErrorPage);
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+    }
+
+    void unwritableCacheDoesNotStopTheApp()
+    {
+        // A file where the copies' folder would be.
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+        writeFile(offlineFolder().path(), 10);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        QFile::remove(offlineFolder().path());
+    }
+
+    void boundHolds_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("by pages") << 100 << 3;
+        QTest::newRow("by bytes") << 400 << 2;
+    }
+
+    void boundHolds()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(int, expected);
+        QTemporaryDir folder;
+        OfflineCopies copies(folder.path(), 3, 1000);
+        for (int page = 0; page < 6; ++page) {
+            const QUrl address(QStringLiteral("https://quorvel.kz/news/%1").arg(page));
+            const QString part = copies.partPathFor(address);
+            writeFile(part, pageSize);
+            QVERIFY(copies.keep(address, part));
+            QVERIFY(copies.count() <= 3 && copies.bytes() <= 1000);
+        }
+        QCOMPARE(copies.count(), expected);
+        QCOMPARE(QDir(folder.path()).entryList({"*.mhtml"}).size(), expected);
+        // The newest stay, the oldest went.
+        QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/5")).address.isEmpty());
+        QVERIFY(copies.find(QUrl("https://quorvel.kz/news/0")).address.isEmpty());
+        // As they are found again at the next start.
+        OfflineCopies again(folder.path(), 3, 1000);
+        QCOMPARE(again.count(), expected);
+    }
+
+    void copyIsOnlyForItsAddress()
+    {
+        QTemporaryDir folder;
+        OfflineCopies copies(folder.path());
+        const QUrl address("https://quorvel.kz/news/1?page=2");
+        const QString part = copies.partPathFor(address);
+        writeFile(part, 50);
+        QVERIFY(copies.keep(address, part));
+        QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1#comments")).address.isEmpty() == false);
+        QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1?page=2#comments")).address.isEmpty());
+        QVERIFY(copies.find(QUrl("https://quorvel.kz/news/1")).address.isEmpty());
+        QVERIFY(copies.find(QUrl("https://quorvel.kz/news/2")).address.isEmpty());
+    }
+
+    void halfWrittenCopyIsIgnored()
+    {
+        QTemporaryDir folder;
+        const QUrl address("https://quorvel.kz/news/1");
+        QString kept;
+        {
+            OfflineCopies copies(folder.path());
+            const QString part = copies.partPathFor(address);
+            writeFile(part, 500);
+            QVERIFY(copies.keep(address, part));
+            kept = copies.find(address).file;
+            // A crash while the engine wrote another page leaves its ".part".
+            writeFile(copies.partPathFor(QUrl("https://quorvel.kz/news/2")), 200);
+        }
+        // The kept file cut off, as a crash of a writer in place would leave it.
+        QFile file(kept);
+        QVERIFY(file.resize(250));
+        OfflineCopies copies(folder.path());
+        QVERIFY(copies.find(address).address.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"index.json"});
+    }
+
+    void corruptIndexStartsEmpty()
+    {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("index.json"), 0);
+        QFile index(folder.filePath("index.json"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("{\"copies\": [{\"address\": 42}, ");
+        index.close();
+        writeFile(folder.filePath("0123.mhtml"), 30);
+        OfflineCopies copies(folder.path());
+        QCOMPARE(copies.count(), 0);
+        QVERIFY(!QFile::exists(folder.filePath("0123.mhtml")));
+        const QUrl address("https://quorvel.kz/");
+        const QString part = copies.partPathFor(address);
+        writeFile(part, 30);
+        QVERIFY(copies.keep(address, part));
+        QCOMPARE(OfflineCopies(folder.path()).count(), 1);
+    }
+
+    void missingNetworkOrAnswer_data()
+    {
+        QTest::addColumn<int>("netError");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("name not resolved") << -105 << true;
+        QTest::newRow("internet disconnected") << -106 << true;
+        QTest::newRow("connection refused") << -102 << true;
+        QTest::newRow("connection reset") << -101 << true;
+        QTest::newRow("connection timed out") << -118 << true;
+        QTest::newRow("empty response") << -324 << true;
+        QTest::newRow("certificate invalid") << -207 << false;
+        QTest::newRow("aborted by the reader") << -3 << false;
+        QTest::newRow("blocked by the client") << -20 << false;
+    }
+
+    void missingNetworkOrAnswer()
+    {
+        QFETCH(int, netError);
+        QFETCH(bool, missing);
+        QCOMPARE(OfflineReading::isMissingNetwork(netError), missing);
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(OfflineTest)
+#include "tst_offline.moc"
