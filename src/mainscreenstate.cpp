@@ -2,6 +2,8 @@
 
 #include "browser/browserbackend.h"
 #include "browser/futures.h"
+#include "browser/zoomsteps.h"
+#include "desktop/readersettings.h"
 #include "site.h"
 
 #include <QQmlEngine>
@@ -23,6 +25,8 @@ void MainScreenState::initState(QQmlEngine *engine)
         return;
     auto controller = backend->createController(engine);
     controller->setJavaScriptMode(JavaScriptMode::Unrestricted);
+    m_zoomFactor = zoomSteps::clamped(readerSettings().value(QStringLiteral("zoom"), 1.0).toDouble());
+    controller->setZoomFactor(m_zoomFactor);
     controller->loadRequest(startRequest());
     _webViewController = std::move(controller);
     emit webViewControllerChanged();
@@ -67,4 +71,48 @@ void MainScreenState::backAction()
         if (leave)
             emit leaveRequested();
     });
+}
+
+void MainScreenState::readerAction(ReaderKeys::Action action)
+{
+    switch (action) {
+    case ReaderKeys::Action::Quit:
+        emit leaveRequested();
+        return;
+    case ReaderKeys::Action::ToggleFullScreen:
+        emit windowFullScreenToggleRequested();
+        return;
+    default:
+        break;
+    }
+    if (_selectedIndex != 0 || !_webViewController)
+        return;
+    switch (action) {
+    case ReaderKeys::Action::Reload:
+        _webViewController->reload();
+        break;
+    case ReaderKeys::Action::Forward:
+        _webViewController->goForward();
+        break;
+    case ReaderKeys::Action::ZoomIn:
+        zoomTo(zoomSteps::next(m_zoomFactor, true));
+        break;
+    case ReaderKeys::Action::ZoomOut:
+        zoomTo(zoomSteps::next(m_zoomFactor, false));
+        break;
+    case ReaderKeys::Action::ZoomReset:
+        zoomTo(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScreenState::zoomTo(double factor)
+{
+    if (factor == m_zoomFactor)
+        return;
+    m_zoomFactor = factor;
+    _webViewController->setZoomFactor(factor);
+    readerSettings().setValue(QStringLiteral("zoom"), factor);
 }

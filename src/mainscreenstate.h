@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "browser/browsercontroller.h"
+#include "desktop/readerkeys.h"
 
 class QQmlEngine;
 
@@ -34,6 +35,8 @@ public:
     QFuture<bool> _onWillPop();
     // The platform back action: a full-screen page takes it first, then the screen.
     Q_INVOKABLE void backAction();
+    // A browser key. Only leaving and the window's full screen work on the contact page.
+    Q_INVOKABLE void readerAction(ReaderKeys::Action action);
 
     int selectedIndex() const { return int(_selectedIndex); }
     BrowserController *webViewController() const { return _webViewController.get(); }
@@ -45,10 +48,14 @@ signals:
     void selectedIndexChanged();
     void webViewControllerChanged();
     void leaveRequested();
+    void windowFullScreenToggleRequested();
 
 private:
     static LoadRequest startRequest();
 
+    void zoomTo(double factor);
+
     qint64 _selectedIndex = 0;
+    double m_zoomFactor = 1;
     std::unique_ptr<BrowserController> _webViewController;
 };

@@ -33,9 +33,10 @@ kill -TERM $app
 status=0
 wait $app || status=$?
 [ $status = 0 ] || { echo "exit status $status after SIGTERM"; exit 1; }
-# Allowed: the engine's notice when the test runner turned the sandbox off (as root), and
-# the three lines Qt 6.4's own WebEngine module prints when it registers its QML types.
-allowed='^Sandboxing disabled by user\.$'
+# Allowed: the engine's notice when the test runner turned the sandbox off (as root); what
+# Qt 6.11's engine says where the machine has no system bus or Vulkan driver (a chroot);
+# and the three lines Qt 6.4's own WebEngine module prints when it registers its QML types.
+allowed='^Sandboxing disabled by user\.$|dbus/bus\.cc.*Failed to connect to the bus|^Failed to create (platform )?Vulkan instance'
 case "$qt_version" in
     6.4.*) allowed="$allowed|^QWebEngine(CertificateError|FullScreenRequest|LoadingInfo) is neither a QObject, nor default- and copy-constructible\. You should not use it as a QML type\.$" ;;
 esac

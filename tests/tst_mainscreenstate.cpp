@@ -1,9 +1,12 @@
 #include "browser/browserbackend.h"
 #include "browser/futures.h"
+#include "browser/zoomsteps.h"
+#include "desktop/readersettings.h"
 #include "mainscreenstate.h"
 #include "site.h"
 
 #include <QPromise>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +39,21 @@ public:
     QFuture<void> goBack() override
     {
         *m_log << "goBack";
+        return readyFuture();
+    }
+    QFuture<void> goForward() override
+    {
+        *m_log << "goForward";
+        return readyFuture();
+    }
+    QFuture<void> reload() override
+    {
+        *m_log << "reload";
+        return readyFuture();
+    }
+    QFuture<void> setZoomFactor(double factor) override
+    {
+        *m_log << QStringLiteral("zoom %1").arg(factor);
         return readyFuture();
     }
     QQuickItem *browser() const override { return nullptr; }
@@ -107,6 +125,7 @@ private slots:
     void init()
     {
         log.clear();
+        readerSettings().clear(); // each row starts at the page's own size
         browserFacility::setCurrent(std::make_unique<FakeBackend>(&log));
         state = std::make_unique<MainScreenState>();
         state->initState(nullptr);
@@ -120,7 +139,7 @@ private slots:
         MainScreenState started;
         QSignalSpy assigned(&started, &MainScreenState::webViewControllerChanged);
         started.initState(nullptr);
-        QCOMPARE(fresh, QStringList({"create", "javascript unrestricted", startLoad()}));
+        QCOMPARE(fresh, QStringList({"create", "javascript unrestricted", "zoom 1", startLoad()}));
         QCOMPARE(started.selectedIndex(), 0);
         QVERIFY(started.webViewController());
         QCOMPARE(assigned.count(), 1);
@@ -205,6 +224,91 @@ private slots:
         QCOMPARE(log, QStringList({"exitFullScreen"}));
     }
 
+    void readerKeys_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QList<ReaderKeys::Action>>("actions");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QStringList>("signalled");
+        using A = ReaderKeys::Action;
+        QTest::newRow("reload") << 0 << QList<A>{A::Reload} << QStringList{"reload"} << QStringList();
+        QTest::newRow("forward") << 0 << QList<A>{A::Forward} << QStringList{"goForward"} << QStringList();
+        QTest::newRow("zoom steps") << 0 << QList<A>{A::ZoomIn, A::ZoomIn, A::ZoomOut, A::ZoomOut, A::ZoomOut}
+                                    << QStringList{"zoom 1.1", "zoom 1.25", "zoom 1.1", "zoom 1", "zoom 0.9"}
+                                    << QStringList();
+        QTest::newRow("zoom reset") << 0 << QList<A>{A::ZoomIn, A::ZoomReset} << QStringList{"zoom 1.1", "zoom 1"}
+                                    << QStringList();
+        QTest::newRow("quit") << 0 << QList<A>{A::Quit} << QStringList() << QStringList{"leave"};
+        QTest::newRow("window full screen") << 0 << QList<A>{A::ToggleFullScreen} << QStringList()
+                                            << QStringList{"full screen"};
+        QTest::newRow("contact page: browser keys do nothing")
+            << 1 << QList<A>{A::Reload, A::Forward, A::ZoomIn, A::ZoomOut, A::ZoomReset} << QStringList()
+            << QStringList();
+        QTest::newRow("contact page: quit and full screen work")
+            << 1 << QList<A>{A::ToggleFullScreen, A::Quit} << QStringList() << QStringList{"full screen", "leave"};
+    }
+
+    void readerKeys()
+    {
+        QFETCH(int, tab);
+        QFETCH(QList<ReaderKeys::Action>, actions);
+        QFETCH(QStringList, requests);
+        QFETCH(QStringList, signalled);
+        QStringList seen;
+        connect(state.get(), &MainScreenState::leaveRequested, this, [&] { seen << "leave"; });
+        connect(state.get(), &MainScreenState::windowFullScreenToggleRequested, this, [&] { seen << "full screen"; });
+        state->_onItemTapped(tab);
+        log.clear();
+        for (ReaderKeys::Action action : actions)
+            state->readerAction(action);
+        QCOMPARE(log, requests);
+        QCOMPARE(seen, signalled);
+    }
+
+    void zoomStaysAtItsEnds()
+    {
+        QCOMPARE(zoomSteps::next(5, true), 5.0);
+        QCOMPARE(zoomSteps::next(0.25, false), 0.25);
+        QCOMPARE(zoomSteps::next(1.3, true), 1.5);
+        QCOMPARE(zoomSteps::next(1.3, false), 1.25);
+    }
+
+    void keysAndWhatTheyAskFor_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("action"); // -1: none
+        using A = ReaderKeys::Action;
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << int(A::Reload);
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << int(A::Reload);
+        QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << int(A::Forward);
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << int(A::ZoomIn);
+        QTest::newRow("Ctrl++ (with shift)") << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                             << int(A::ZoomIn);
+        QTest::newRow("Ctrl++ (keypad)") << int(Qt::Key_Plus) << int(Qt::ControlModifier | Qt::KeypadModifier)
+                                         << int(A::ZoomIn);
+        QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << int(Qt::ControlModifier) << int(A::ZoomOut);
+        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << int(A::ZoomReset);
+        QTest::newRow("F11") << int(Qt::Key_F11) << 0 << int(A::ToggleFullScreen);
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << int(A::Quit);
+        QTest::newRow("R alone") << int(Qt::Key_R) << 0 << -1;
+        QTest::newRow("Right alone") << int(Qt::Key_Right) << 0 << -1;
+        QTest::newRow("Ctrl+Alt+R") << int(Qt::Key_R) << int(Qt::ControlModifier | Qt::AltModifier) << -1;
+        QTest::newRow("Alt+F5") << int(Qt::Key_F5) << int(Qt::AltModifier) << -1;
+    }
+
+    void keysAndWhatTheyAskFor()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, action);
+        ReaderKeys::Action found;
+        const bool any = ReaderKeys::actionFor(key, Qt::KeyboardModifiers(modifiers), &found);
+        QCOMPARE(any, action >= 0);
+        if (any)
+            QCOMPARE(int(found), action);
+    }
+
     void withoutBackendTheScreenStillWorks()
     {
         browserFacility::setCurrent(nullptr);
@@ -221,5 +325,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MainScreenStateTest)
+// The zoom is kept in a config folder of the test's own.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QCoreApplication app(argc, argv);
+    MainScreenStateTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainscreenstate.moc"

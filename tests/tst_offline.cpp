@@ -20,7 +20,7 @@ QDir offlineFolder()
 
 int keptCopies()
 {
-    return int(offlineFolder().entryList({"*.mhtml"}, QDir::Files).size());
+    return int(offlineFolder().entryList({"*.html"}, QDir::Files).size());
 }
 
 void writeFile(const QString &path, qint64 size)
@@ -183,13 +183,11 @@ private slots:
         OfflineCopies copies(folder.path(), 3, 1000);
         for (int page = 0; page < 6; ++page) {
             const QUrl address(QStringLiteral("https://quorvel.kz/news/%1").arg(page));
-            const QString part = copies.partPathFor(address);
-            writeFile(part, pageSize);
-            QVERIFY(copies.keep(address, part));
+            QVERIFY(copies.keep(address, QByteArray(pageSize, 'x')));
             QVERIFY(copies.count() <= 3 && copies.bytes() <= 1000);
         }
         QCOMPARE(copies.count(), expected);
-        QCOMPARE(QDir(folder.path()).entryList({"*.mhtml"}).size(), expected);
+        QCOMPARE(QDir(folder.path()).entryList({"*.html"}).size(), expected);
         // The newest stay, the oldest went.
         QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/5")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/0")).address.isEmpty());
@@ -203,10 +201,7 @@ private slots:
         QTemporaryDir folder;
         OfflineCopies copies(folder.path());
         const QUrl address("https://quorvel.kz/news/1?page=2");
-        const QString part = copies.partPathFor(address);
-        writeFile(part, 50);
-        QVERIFY(copies.keep(address, part));
-        QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1#comments")).address.isEmpty() == false);
+        QVERIFY(copies.keep(address, QByteArray(50, 'x')));
         QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1?page=2#comments")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/1")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/2")).address.isEmpty());
@@ -219,12 +214,10 @@ private slots:
         QString kept;
         {
             OfflineCopies copies(folder.path());
-            const QString part = copies.partPathFor(address);
-            writeFile(part, 500);
-            QVERIFY(copies.keep(address, part));
+            QVERIFY(copies.keep(address, QByteArray(500, 'x')));
             kept = copies.find(address).file;
-            // A crash while the engine wrote another page leaves its ".part".
-            writeFile(copies.partPathFor(QUrl("https://quorvel.kz/news/2")), 200);
+            // A crash while another copy was written leaves its temporary file.
+            writeFile(folder.filePath("0123abcd.html.XyZ123"), 200);
         }
         // The kept file cut off, as a crash of a writer in place would leave it.
         QFile file(kept);
@@ -242,14 +235,11 @@ private slots:
         QVERIFY(index.open(QIODevice::WriteOnly));
         index.write("{\"copies\": [{\"address\": 42}, ");
         index.close();
-        writeFile(folder.filePath("0123.mhtml"), 30);
+        writeFile(folder.filePath("0123.html"), 30);
         OfflineCopies copies(folder.path());
         QCOMPARE(copies.count(), 0);
-        QVERIFY(!QFile::exists(folder.filePath("0123.mhtml")));
-        const QUrl address("https://quorvel.kz/");
-        const QString part = copies.partPathFor(address);
-        writeFile(part, 30);
-        QVERIFY(copies.keep(address, part));
+        QVERIFY(!QFile::exists(folder.filePath("0123.html")));
+        QVERIFY(copies.keep(QUrl("https://quorvel.kz/"), QByteArray(30, 'x')));
         QCOMPARE(OfflineCopies(folder.path()).count(), 1);
     }
 

@@ -46,6 +46,11 @@ public:
     virtual QFuture<void> loadRequest(const LoadRequest &request) = 0;
     virtual QFuture<bool> canGoBack() = 0;
     virtual QFuture<void> goBack() = 0;
+    virtual QFuture<void> goForward() = 0;
+    // Loads the page shown again.
+    virtual QFuture<void> reload() = 0;
+    // From 0.25 to 5; 1 is the page's own size.
+    virtual QFuture<void> setZoomFactor(double factor) = 0;
 
     virtual QQuickItem *browser() const = 0;
     virtual bool isFullScreen() const = 0;

@@ -19,6 +19,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
                                        .filePath(QStringLiteral("offline")),
                                    this))
 {
+    m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
     QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
     m_browser = qobject_cast<QQuickItem *>(browser);
@@ -64,6 +65,30 @@ QFuture<bool> WebEngineController::canGoBack()
 QFuture<void> WebEngineController::goBack()
 {
     emit goBackRequested();
+    return readyFuture();
+}
+
+QFuture<void> WebEngineController::goForward()
+{
+    emit goForwardRequested();
+    return readyFuture();
+}
+
+QFuture<void> WebEngineController::reload()
+{
+    emit reloadRequested();
+    return readyFuture();
+}
+
+QFuture<void> WebEngineController::setZoomFactor(double factor)
+{
+    if (!(factor >= 0.25 && factor <= 5))
+        return failedFuture(BrowserError(QStringLiteral("argument"), QStringLiteral("The zoom factor is out of range"),
+                                         QString::number(factor)));
+    if (factor != m_zoomFactor) {
+        m_zoomFactor = factor;
+        emit zoomFactorChanged();
+    }
     return readyFuture();
 }
 
@@ -116,12 +141,7 @@ void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode, b
 
 void WebEngineController::takeDownload(QObject *download)
 {
-    auto *request = qobject_cast<QWebEngineDownloadRequest *>(download);
-    if (!request)
-        return;
-    if (request->isSavePageDownload())
-        m_offline->keepCopy(request);
-    else
+    if (auto *request = qobject_cast<QWebEngineDownloadRequest *>(download))
         m_downloads->take(request);
 }
 

@@ -17,6 +17,7 @@ class WebEngineController : public BrowserController
     QML_ELEMENT
     QML_UNCREATABLE("made by the Qt WebEngine backend")
     Q_PROPERTY(bool javaScriptEnabled READ javaScriptEnabled NOTIFY javaScriptEnabledChanged)
+    Q_PROPERTY(double zoomFactor READ zoomFactor NOTIFY zoomFactorChanged)
     Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
     // For kept copies: nothing of them joins the reader's profile. Made when first shown.
     Q_PROPERTY(QQuickWebEngineProfile *copyProfile READ copyProfile CONSTANT)
@@ -29,6 +30,9 @@ public:
     QFuture<void> loadRequest(const LoadRequest &request) override;
     QFuture<bool> canGoBack() override;
     QFuture<void> goBack() override;
+    QFuture<void> goForward() override;
+    QFuture<void> reload() override;
+    QFuture<void> setZoomFactor(double factor) override;
 
     QQuickItem *browser() const override;
     bool isFullScreen() const override;
@@ -37,6 +41,7 @@ public:
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
+    double zoomFactor() const { return m_zoomFactor; }
     QQuickWebEngineProfile *profile() const { return m_profile; }
     QQuickWebEngineProfile *copyProfile();
 
@@ -46,19 +51,23 @@ public:
     Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
     // siteAnswered: the site sent an HTTP error, which is shown as it is.
     Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode, bool siteAnswered);
-    // A download the engine asks for: a file for the reader, or a copy being kept.
+    // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
 
 signals:
     void javaScriptEnabledChanged();
     void loadRequested(const QUrl &url);
     void goBackRequested();
+    void goForwardRequested();
+    void reloadRequested();
+    void zoomFactorChanged();
     void fullScreenExitRequested();
 
 private:
     void setFullScreen(bool fullScreen);
 
     bool m_javaScriptEnabled = false;
+    double m_zoomFactor = 1;
     bool m_canGoBack = false;
     bool m_fullScreen = false;
     QQuickWebEngineProfile *m_profile;

@@ -9,6 +9,8 @@ QtObject {
     readonly property color surfaceText: "#1D1B20"
     readonly property color inactiveItem: Qt.rgba(0, 0, 0, 0.54)
     readonly property color surfaceContainer: "#F3EDF7"
+    // The primary colour at 30 % over the surface, behind selected text.
+    readonly property color selection: "#D5C9EA"
     readonly property color surfaceVariantText: "#49454F"
     readonly property color inverseSurface: "#322F35"
     readonly property color inverseSurfaceText: "#F5EFF7"

@@ -2,13 +2,51 @@ import QtQuick
 import QtQuick.Controls.Material
 import Quorvel
 
-Label {
+// One line of the contact page, selectable and copyable. Its address, if it has one,
+// opens the desktop's mail program or dialler on a tap, or on Enter once reached by Tab.
+TextEdit {
+    id: line
+
+    required property string content
+    property string address: ""
+    // The part of the line that is the address, shown as a link.
+    property string addressText: ""
+
+    readonly property int addressAt: address ? content.indexOf(addressText) : -1
+
+    function escaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+    }
+
     width: parent.width
-    wrapMode: Text.Wrap
-    textFormat: Text.PlainText
+    readOnly: true
+    selectByMouse: true
+    selectByKeyboard: true
+    activeFocusOnTab: address !== ""
+    wrapMode: TextEdit.Wrap
+    textFormat: TextEdit.RichText
+    color: AppTheme.surfaceText
+    selectionColor: AppTheme.selection
+    selectedTextColor: AppTheme.surfaceText
     font.pixelSize: AppTheme.bodySize
-    lineHeight: AppTheme.bodyLineHeight
-    lineHeightMode: Text.FixedHeight
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
+    text: {
+        const style = "line-height:" + AppTheme.bodyLineHeight + "px";
+        if (addressAt < 0)
+            return "<div style='" + style + "'>" + escaped(content) + "</div>";
+        return "<div style='" + style + "'>" + escaped(content.slice(0, addressAt))
+            + "<a href='" + address + "' style='color:" + AppTheme.primary + "; text-decoration:none'>"
+            + escaped(addressText) + "</a>" + escaped(content.slice(addressAt + addressText.length)) + "</div>";
+    }
+
+    onLinkActivated: link => Qt.openUrlExternally(link)
+    Keys.onReturnPressed: Qt.openUrlExternally(address)
+    Keys.onEnterPressed: Qt.openUrlExternally(address)
+
+    HoverHandler {
+        cursorShape: line.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor
+    }
+
+    Accessible.role: address ? Accessible.Link : Accessible.StaticText
+    Accessible.name: content
+    Accessible.description: address
 }

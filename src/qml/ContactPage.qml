@@ -18,15 +18,31 @@ Item {
             width: parent.width
 
             ContactHeading { text: "Редакция мекенжайы:" }
-            ContactLine { text: "050000, Алматы қаласы, Абай көшесі, 10/2." }
+            ContactLine { content: "050000, Алматы қаласы, Абай көшесі, 10/2." }
             Item { width: 1; height: AppTheme.inset }
             ContactHeading { text: "Байланыс телефоны:" }
-            ContactLine { text: "8 (7272) 12-34-56." }
-            ContactLine { text: "E-mail: info@quorvel.kz" }
+            ContactLine {
+                content: "8 (7272) 12-34-56."
+                addressText: "8 (7272) 12-34-56"
+                address: "tel:+77272123456" // a leading 8 is Kazakhstan's +7
+            }
+            ContactLine {
+                content: "E-mail: info@quorvel.kz"
+                addressText: "info@quorvel.kz"
+                address: "mailto:info@quorvel.kz"
+            }
             Item { width: 1; height: AppTheme.inset }
             ContactHeading { text: "Жарнама бөлімі:" }
-            ContactLine { text: "8 701 123 45 67" }
-            ContactLine { text: "E-mail: ads@quorvel.kz" }
+            ContactLine {
+                content: "8 701 123 45 67"
+                addressText: content
+                address: "tel:+77011234567"
+            }
+            ContactLine {
+                content: "E-mail: ads@quorvel.kz"
+                addressText: "ads@quorvel.kz"
+                address: "mailto:ads@quorvel.kz"
+            }
         }
     }
 }

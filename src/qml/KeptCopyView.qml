@@ -26,14 +26,17 @@ Item {
         profile: copyView.profile
         settings.javascriptEnabled: false
         settings.localContentCanAccessFileUrls: false
-        settings.localContentCanAccessRemoteUrls: false
-        url: copyView.offline.copyUrl
+        Component.onCompleted: loadHtml(copyView.offline.copyDocument, copyView.offline.copyAddress)
 
+        // The copy itself loads; anything it would navigate to goes to the browser beneath.
+        property bool shown: false
+        onLoadingChanged: loadingInfo => shown = shown || loadingInfo.status === WebEngineView.LoadSucceededStatus
         onNavigationRequested: request => {
-            if (request.url === copyView.offline.copyUrl)
+            if (!shown)
                 return;
             request.reject();
-            copyView.linkTapped(request.url);
+            if (request.isMainFrame)
+                copyView.linkTapped(request.url);
         }
         onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
     }

@@ -9,11 +9,15 @@ Page {
 
     MainScreenState { id: screenState }
 
+    required property KeptWindow keptWindow
+
     BackAction { onTriggered: screenState.backAction() }
+    ReaderKeys { onTriggered: action => screenState.readerAction(action) }
 
     Connections {
         target: screenState
         function onLeaveRequested() { screen.Window.window.close(); }
+        function onWindowFullScreenToggleRequested() { screen.keptWindow.toggleFullScreen(); }
     }
 
     // The page of each tab; only the current one is in the screen.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Material
 import Quorvel
 
 ApplicationWindow {
+    id: appWindow
     width: 420
     height: 860
     minimumWidth: 320
@@ -18,8 +19,15 @@ ApplicationWindow {
     Material.background: AppTheme.surface
     Material.foreground: AppTheme.surfaceText
 
+    KeptWindow {
+        id: keptWindow
+        window: appWindow
+        defaultSize: Qt.size(420, 860)
+    }
+
     MainScreen {
         id: mainScreen
+        keptWindow: keptWindow
         anchors.fill: parent
         enabled: !fullScreenPage.visible
     }

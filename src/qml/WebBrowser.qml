@@ -13,6 +13,12 @@ WebEngineView {
 
     profile: controller.profile
     settings.javascriptEnabled: controller.javaScriptEnabled
+    // Set, not bound: the engine may forget it on another site, and it is given back.
+    function applyZoom() {
+        if (Math.abs(zoomFactor - controller.zoomFactor) > 0.001)
+            zoomFactor = controller.zoomFactor;
+    }
+    Component.onCompleted: applyZoom()
     settings.localStorageEnabled: true
     settings.javascriptCanOpenWindows: true
     settings.fullScreenSupportEnabled: true
@@ -28,9 +34,20 @@ WebEngineView {
 
     Connections {
         target: view.controller.offline
-        function onSaveRequested() { view.triggerWebAction(WebEngineView.SavePage); }
-        // The failed entry is the current one: reloading it keeps history as it is.
-        function onRetryRequested() { view.reload(); }
+        // Writing a copy holds the page's renderer; a page too large to hold for is not kept.
+        // The document as the reader sees it, read in a world of the app's own; a page
+        // that has moved on by then is not kept under the address it left.
+        function onSaveRequested() {
+            const address = view.url;
+            view.runJavaScript("(document.doctype ? '<!doctype html>' : '') + document.documentElement.outerHTML",
+                               WebEngineScript.ApplicationWorld, document => {
+                if (typeof document === "string" && document.length <= view.controller.offline.largestPage
+                        && view.url === address)
+                    view.controller.offline.keep(address, document);
+            });
+        }
+        // The failed entry is the current one: loading its address again replaces it.
+        function onRetryRequested(address) { view.url = address; }
     }
 
     // Over the engine's error page while there is no network.
@@ -95,6 +112,7 @@ WebEngineView {
         rendererLost = terminationStatus !== WebEngineView.NormalTerminationStatus;
     }
     onLoadingChanged: loadingInfo => {
+        applyZoom();
         if (loadingInfo.status === WebEngineView.LoadStartedStatus)
             rendererLost = false;
         else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
@@ -112,6 +130,9 @@ WebEngineView {
         target: view.controller
         function onLoadRequested(url) { view.url = url; }
         function onGoBackRequested() { view.goBack(); }
+        function onGoForwardRequested() { view.goForward(); }
+        function onReloadRequested() { view.reload(); }
+        function onZoomFactorChanged() { view.applyZoom(); }
         function onFullScreenExitRequested() { view.fullScreenCancelled(); }
     }
 }

@@ -9,6 +9,7 @@ inline const QColor startPage{"#cfe8ff"};
 inline const QColor fullScreenPage{"#e0d0ff"};
 inline const QColor downloadPage{"#e0d0f0"};
 inline const QColor serverErrorPage{"#f0e0c0"};
+inline const QColor keysPage{"#d0e0f0"};
 inline const QColor surface{"#fef7ff"};
 inline const QColor snackbar{"#322f35"};
 }

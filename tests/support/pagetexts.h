@@ -3,15 +3,22 @@
 #include <QQuickItem>
 #include <QStringList>
 
-// The texts of the visible text items under an item, in tree order.
+// The texts of the visible text items under an item, in tree order; a rich text edit
+// gives its plain text.
 inline QStringList visibleTexts(QQuickItem *root)
 {
     QStringList texts;
     for (QQuickItem *child : root->childItems()) {
         if (!child->isVisible())
             continue;
-        if (child->inherits("QQuickText"))
+        if (child->inherits("QQuickText")) {
             texts << child->property("text").toString();
+        } else if (child->inherits("QQuickTextEdit")) {
+            QString plain;
+            QMetaObject::invokeMethod(child, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
+                                      Q_ARG(int, child->property("length").toInt()));
+            texts << plain;
+        }
         texts << visibleTexts(child);
     }
     return texts;

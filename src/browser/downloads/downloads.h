@@ -38,6 +38,10 @@ public:
     // A new page has loaded: its own allowance of unasked downloads starts.
     void pageLoaded() { m_unaskedThisPage = 0; }
 
+    // Where the engine writes; also the profile's download folder, so that the engine
+    // puts none of its own temporary files in the reader's.
+    QString stagingPath() const { return m_staging.path(); }
+
     Status status() const { return m_status; }
     QString fileName() const { return m_fileName; }
     qreal progress() const { return m_progress; }

@@ -8,8 +8,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include <cstdio>
-
 namespace {
 const QString indexName = QStringLiteral("index.json");
 
@@ -22,7 +20,7 @@ QString fileNameFor(const QUrl &address)
 {
     const QByteArray key = withoutFragment(address).toEncoded();
     return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32))
-        + QStringLiteral(".mhtml");
+        + QStringLiteral(".html");
 }
 }
 
@@ -81,25 +79,17 @@ void OfflineCopies::removeStrayFiles()
     }
 }
 
-QString OfflineCopies::partPathFor(const QUrl &address) const
-{
-    if (!m_folder.mkpath(QStringLiteral(".")))
-        return {};
-    return m_folder.filePath(fileNameFor(address) + QStringLiteral(".part"));
-}
-
-bool OfflineCopies::keep(const QUrl &address, const QString &partPath)
+bool OfflineCopies::keep(const QUrl &address, const QByteArray &document)
 {
     const QString file = fileNameFor(address);
-    const qint64 size = QFileInfo(partPath).size();
-    // rename() replaces the older copy of the same address in one step.
-    if (size <= 0 || size > m_maxBytes
-        || std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(m_folder.filePath(file)).constData()) != 0) {
-        QFile::remove(partPath);
+    if (document.isEmpty() || document.size() > m_maxBytes || !m_folder.mkpath(QStringLiteral(".")))
         return false;
-    }
-    m_copies.removeIf([&](const Copy &copy) { return copy.file == file; });
-    m_copies << Copy{withoutFragment(address), file, size, QDateTime::currentDateTime()};
+    // Written beside its place and renamed over it: a crash leaves the older copy whole.
+    QSaveFile copy(m_folder.filePath(file));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(document) != document.size() || !copy.commit())
+        return false;
+    m_copies.removeIf([&](const Copy &kept) { return kept.file == file; });
+    m_copies << Copy{withoutFragment(address), file, document.size(), QDateTime::currentDateTime()};
 
     // The oldest go first; the index is written before their files go.
     QStringList dropped;

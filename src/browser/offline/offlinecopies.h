@@ -6,11 +6,11 @@
 #include <QString>
 #include <QUrl>
 
-// Copies of the pages last read, for reading without a network: one MHTML file per
-// address in a folder of the app's cache, the newest kept within a bound on pages and
-// bytes. A copy becomes visible only complete (the engine writes a ".part" file that is
-// renamed into place), and only for the address it was saved from; anything the index
-// does not name, or names with another size, is ignored and removed.
+// Copies of the pages last read, for reading without a network: the page's document as
+// the reader last saw it, one HTML file per address in a folder of the app's cache, the
+// newest kept within a bound on pages and bytes. Each file is written whole and renamed
+// into place, and found only for the address it was saved from; anything the index does
+// not name, or names with another size, is ignored and removed.
 class OfflineCopies
 {
 public:
@@ -24,10 +24,8 @@ public:
 
     explicit OfflineCopies(const QString &folder, int maxPages = 30, qint64 maxBytes = 50 * 1024 * 1024);
 
-    // Where the engine is to write a new copy of address; empty when the folder cannot be written.
-    QString partPathFor(const QUrl &address) const;
-    // The engine has written partPath in full: it becomes the copy of address.
-    bool keep(const QUrl &address, const QString &partPath);
+    // Keeps document as the copy of address; false when it cannot be written.
+    bool keep(const QUrl &address, const QByteArray &document);
     // The kept copy of address, if there is a whole one (address empty otherwise).
     Copy find(const QUrl &address) const;
 

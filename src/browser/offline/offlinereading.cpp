@@ -1,8 +1,7 @@
 #include "offlinereading.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QNetworkInformation>
-#include <QWebEngineDownloadRequest>
 
 #include <algorithm>
 
@@ -57,29 +56,22 @@ void OfflineReading::loadFailed(const QUrl &address, int netError)
 {
     if (!isMissingNetwork(netError))
         return;
+    m_failed = address;
     const OfflineCopies::Copy copy = m_copies.find(address);
     show(copy.address.isEmpty() ? Mode::NoCopy : Mode::KeptCopy, copy);
     scheduleRetry();
 }
 
-void OfflineReading::keepCopy(QWebEngineDownloadRequest *request)
+void OfflineReading::keep(const QUrl &address, const QString &document)
 {
-    const QUrl address = request->url();
-    const QString path = m_copies.partPathFor(address);
-    if (path.isEmpty() || address.host() != m_siteHost) {
-        request->cancel();
-        return;
-    }
-    request->setSavePageFormat(QWebEngineDownloadRequest::MimeHtmlSaveFormat);
-    request->setDownloadDirectory(QFileInfo(path).path());
-    request->setDownloadFileName(QFileInfo(path).fileName());
-    connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this, request, address, path](auto state) {
-        if (state == QWebEngineDownloadRequest::DownloadCompleted)
-            m_copies.keep(address, path);
-        else if (request->isFinished())
-            QFile::remove(path);
-    });
-    request->accept();
+    if (address.host() == m_siteHost)
+        m_copies.keep(address, document.toUtf8());
+}
+
+QString OfflineReading::copyDocument() const
+{
+    QFile file(m_copy.file);
+    return m_copy.file.isEmpty() || !file.open(QIODevice::ReadOnly) ? QString() : QString::fromUtf8(file.readAll());
 }
 
 QString OfflineReading::banner() const
@@ -104,7 +96,8 @@ void OfflineReading::setActive(bool active)
 void OfflineReading::retry()
 {
     m_retryTimer.stop();
-    emit retryRequested();
+    if (m_mode != Mode::Online)
+        emit retryRequested(m_failed);
 }
 
 void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy)

@@ -8,8 +8,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QWebEngineDownloadRequest;
-
 // Reading without a network. Each page of the site that loads is kept as a copy; when a
 // page fails for lack of network, its copy is shown over the engine's error page, or the
 // app's own offline page when there is none. The error page stays in history as the
@@ -21,11 +19,14 @@ class OfflineReading : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the browser")
     Q_PROPERTY(Mode mode READ mode NOTIFY changed)
-    // The kept copy shown, as a file address.
-    Q_PROPERTY(QUrl copyUrl READ copyUrl NOTIFY changed)
+    // The kept copy shown: its document, and the address it was saved from.
+    Q_PROPERTY(QString copyDocument READ copyDocument NOTIFY changed)
+    Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY changed)
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
     // Whether the reader can see the browser: retries wait otherwise.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    // The largest document kept, in characters.
+    Q_PROPERTY(int largestPage MEMBER largestPage CONSTANT)
 
 public:
     enum class Mode { Online, KeptCopy, NoCopy };
@@ -33,6 +34,7 @@ public:
 
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
+    static constexpr int largestPage = 5 * 1024 * 1024;
 
     // Copies are kept for pages of the site, the start address's host.
     OfflineReading(const QUrl &site, const QString &folder, QObject *parent = nullptr);
@@ -43,12 +45,12 @@ public:
     // From the browser, for its main frame.
     void loadSucceeded(const QUrl &address);
     void loadFailed(const QUrl &address, int netError);
-    // The engine's saving of the page shown, asked for by saveRequested: written as
-    // MHTML beside the copies, and kept once complete.
-    void keepCopy(QWebEngineDownloadRequest *request);
+    // The document of the page at address, as saveRequested asked for it.
+    Q_INVOKABLE void keep(const QUrl &address, const QString &document);
 
     Mode mode() const { return m_mode; }
-    QUrl copyUrl() const { return m_copy.address.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_copy.file); }
+    QString copyDocument() const;
+    QUrl copyAddress() const { return m_copy.address; }
     QString banner() const;
     bool isActive() const { return m_active; }
     void setActive(bool active);
@@ -60,9 +62,9 @@ public:
 signals:
     void changed();
     void activeChanged();
-    // Load the failed address again, in place of its error page.
-    void retryRequested();
-    // Save the page shown; the engine then hands the saving to keepCopy().
+    // Load the failed address again; over its own error page that replaces the entry.
+    void retryRequested(const QUrl &address);
+    // Hand the document of the page shown to keep().
     void saveRequested();
 
 private:
@@ -74,6 +76,7 @@ private:
     OfflineCopies m_copies;
     Mode m_mode = Mode::Online;
     OfflineCopies::Copy m_copy;
+    QUrl m_failed;
     bool m_active = true;
     int m_retryDelay = firstRetryMs;
     QTimer m_retryTimer;
