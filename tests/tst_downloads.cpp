@@ -2,6 +2,7 @@
 #include "colours.h"
 #include "downloadnames.h"
 #include "downloads.h"
+#include "fakeopener.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "pagetexts.h"
@@ -176,17 +177,7 @@ private slots:
 
     void openHandsTheFileToTheDesktop()
     {
-        // A fake opener where the desktop's would be.
-        QTemporaryDir bin;
-        const QString record = bin.filePath("opened");
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
-
+        FakeOpener opener;
         AppRunner app;
         tapDownload(app, fileAddress("price list.pdf", 2000));
         QTRY_COMPARE(downloads(app)->status(), Downloads::Status::Finished);
@@ -194,12 +185,8 @@ private slots:
         QVERIFY(open);
         const QPointF centre = open->mapToScene(QPointF(open->width() / 2, open->height() / 2));
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
-        QTRY_VERIFY(QFile::exists(record));
-        QFile opened(record);
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll().trimmed(),
-                 QUrl::fromLocalFile(downloadFolder().filePath("price list.pdf")).toEncoded());
-        qputenv("PATH", path);
+        QTRY_COMPARE(opener.opened(),
+                     QStringList{QUrl::fromLocalFile(downloadFolder().filePath("price list.pdf")).toString(QUrl::FullyEncoded)});
     }
 
     void snackbarDuringAndAfter()

@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "colours.h"
+#include "fakeopener.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "readersettings.h"
@@ -229,16 +230,7 @@ private slots:
 
     void contactAddressesOpenOnTheDesktop()
     {
-        QTemporaryDir bin;
-        const QString record = bin.filePath("opened");
-        QFile opener(bin.filePath("xdg-open"));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
-        opener.close();
-        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
-
+        FakeOpener opener;
         AppRunner app;
         app.tapTab(1);
         const QList<QQuickItem *> lines = addressLines(app.window()->contentItem());
@@ -247,15 +239,8 @@ private slots:
             QTest::mouseMove(app.window(), addressPoint(line));
             QTest::mouseClick(app.window(), Qt::LeftButton, {}, addressPoint(line));
         }
-        QTRY_COMPARE(QFile::exists(record), true);
-        const auto openedAddresses = [&] {
-            QFile opened(record);
-            return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()).split('\n', Qt::SkipEmptyParts)
-                                                    : QStringList();
-        };
-        QTRY_COMPARE(openedAddresses(),
+        QTRY_COMPARE(opener.opened(),
                      QStringList({"tel:+77272123456", "mailto:info@quorvel.kz", "tel:+77011234567", "mailto:ads@quorvel.kz"}));
-        qputenv("PATH", path);
 
         // The pointer over an address is a hand.
         QTest::mouseMove(app.window(), addressPoint(lines.at(1)));
