@@ -48,7 +48,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def measure(command, home, server):
     server.loaded.clear()
-    env = dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home,
+    env = dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home,
                QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
                QT_MESSAGE_PATTERN="%{time process} %{message}")
     lines = []

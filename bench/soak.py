@@ -39,7 +39,8 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", PORT), Handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 with tempfile.TemporaryDirectory() as home:
     app = subprocess.Popen([os.path.join(BUILD, "bench/quorvel_bench")], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, env=dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home))
+                           stderr=subprocess.DEVNULL, env=dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home,
+                                                          XDG_CONFIG_HOME=home))
     first = None
     print("| minute | page loads | RSS (MiB) | PSS (MiB) | PSS / minute 1 |")
     print("|---|---|---|---|---|")
