@@ -6,6 +6,7 @@
 #include "readersettings.h"
 
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QScreen>
 #include <QTest>
 
@@ -238,6 +239,8 @@ private slots:
         for (QQuickItem *line : lines) {
             QTest::mouseMove(app.window(), addressPoint(line));
             QTest::mouseClick(app.window(), Qt::LeftButton, {}, addressPoint(line));
+            // Separate taps, not a double click.
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         }
         QTRY_COMPARE(opener.opened(),
                      QStringList({"tel:+77272123456", "mailto:info@quorvel.kz", "tel:+77011234567", "mailto:ads@quorvel.kz"}));

@@ -5,18 +5,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A fake xdg-open first on PATH while it lives: what the app hands to the desktop to
-// open is recorded, one address per line, and nothing is opened.
+// Fake xdg-open and xdg-email (newer Qt hands mail addresses to the latter) first on
+// PATH while it lives: what the app hands to the desktop to open is recorded, one address
+// per line, and nothing is opened.
 class FakeOpener
 {
 public:
     FakeOpener() : m_path(qgetenv("PATH"))
     {
-        QFile opener(m_bin.filePath("xdg-open"));
-        if (opener.open(QIODevice::WriteOnly)) {
-            opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record()).toUtf8());
-            opener.close();
-            opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+        for (const char *name : {"xdg-open", "xdg-email"}) {
+            QFile opener(m_bin.filePath(QString::fromLatin1(name)));
+            if (opener.open(QIODevice::WriteOnly)) {
+                opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record()).toUtf8());
+                opener.close();
+                opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+            }
         }
         qputenv("PATH", m_bin.path().toUtf8() + ':' + m_path);
     }
