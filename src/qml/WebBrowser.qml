@@ -41,8 +41,7 @@ WebEngineView {
             const address = view.url;
             view.runJavaScript("(document.doctype ? '<!doctype html>' : '') + document.documentElement.outerHTML",
                                WebEngineScript.ApplicationWorld, document => {
-                if (typeof document === "string" && document.length <= view.controller.offline.largestPage
-                        && view.url === address)
+                if (typeof document === "string" && view.url === address)
                     view.controller.offline.keep(address, document);
             });
         }

@@ -64,7 +64,7 @@ void OfflineReading::loadFailed(const QUrl &address, int netError)
 
 void OfflineReading::keep(const QUrl &address, const QString &document)
 {
-    if (address.host() == m_siteHost)
+    if (address.host() == m_siteHost && document.size() <= largestPage)
         m_copies.keep(address, document.toUtf8());
 }
 

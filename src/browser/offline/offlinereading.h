@@ -25,8 +25,6 @@ class OfflineReading : public QObject
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
     // Whether the reader can see the browser: retries wait otherwise.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
-    // The largest document kept, in characters.
-    Q_PROPERTY(int largestPage MEMBER largestPage CONSTANT)
 
 public:
     enum class Mode { Online, KeptCopy, NoCopy };
@@ -34,6 +32,7 @@ public:
 
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
+    // The largest document kept, in characters.
     static constexpr int largestPage = 5 * 1024 * 1024;
 
     // Copies are kept for pages of the site, the start address's host.
@@ -54,7 +53,6 @@ public:
     QString banner() const;
     bool isActive() const { return m_active; }
     void setActive(bool active);
-    int retryDelayMs() const { return m_retryDelay; }
 
     // Tries the failed address again now.
     Q_INVOKABLE void retry();
