@@ -38,8 +38,11 @@ wait $app || status=$?
 [ $status = 0 ] || { echo "exit status $status after SIGTERM"; exit 1; }
 # Allowed: the engine's notice when the test runner turned the sandbox off (as root); what
 # Qt 6.11's engine says where the machine has no system bus or Vulkan driver (a chroot);
-# and the three lines Qt 6.4's own WebEngine module prints when it registers its QML types.
+# the transient GPU failure Qt 6.8's engine reports, and retries, when a renderer comes
+# and goes under software GL (here the unreachable site is retried); and the three lines
+# Qt 6.4's own WebEngine module prints when it registers its QML types.
 allowed='^Sandboxing disabled by user\.$|dbus/bus\.cc.*Failed to connect to the bus|^Failed to create (platform )?Vulkan instance'
+allowed="$allowed|command_buffer_proxy_impl\.cc.*ContextResult::kTransientFailure"
 case "$qt_version" in
     6.4.*) allowed="$allowed|^QWebEngine(CertificateError|FullScreenRequest|LoadingInfo) is neither a QObject, nor default- and copy-constructible\. You should not use it as a QML type\.$" ;;
 esac

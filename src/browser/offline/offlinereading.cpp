@@ -111,14 +111,10 @@ void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy)
 
 void OfflineReading::scheduleRetry()
 {
-    if (!m_active || networkKnownDown())
+    // Also while the system reports no network: a site on a local network, or a report
+    // that lags, must not keep the page from coming back.
+    if (!m_active)
         return;
     m_retryTimer.start(m_retryDelay);
     m_retryDelay = std::min(2 * m_retryDelay, longestRetryMs);
-}
-
-bool OfflineReading::networkKnownDown() const
-{
-    const QNetworkInformation *network = QNetworkInformation::instance();
-    return network && network->reachability() == QNetworkInformation::Reachability::Disconnected;
 }

@@ -12,7 +12,7 @@
 // page fails for lack of network, its copy is shown over the engine's error page, or the
 // app's own offline page when there is none. The error page stays in history as the
 // failed entry, so the back action steps as it did. The failed address is tried again
-// as soon as the system reports a network, else with a backoff, while the reader looks.
+// as soon as the system reports a network, and with a backoff, while the reader looks.
 class OfflineReading : public QObject
 {
     Q_OBJECT
@@ -68,7 +68,6 @@ signals:
 private:
     void show(Mode mode, const OfflineCopies::Copy &copy = {});
     void scheduleRetry();
-    bool networkKnownDown() const;
 
     QString m_siteHost;
     OfflineCopies m_copies;
