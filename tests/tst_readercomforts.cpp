@@ -50,7 +50,11 @@ private:
     std::unique_ptr<FixtureServer> server;
 
     QStringList widths() const { return server->reports().filter(QRegularExpression("^width=")); }
-    QStringList keysSeen() const { return server->reports().filter(QRegularExpression("^key=")); }
+    // Keys other than the modifiers alone, which pages may see.
+    QStringList keysSeen() const
+    {
+        return server->reports().filter(QRegularExpression("^key=(?!(Control|Shift|Alt|Meta)$)"));
+    }
 
     // The keys page, loaded and focused, with the page shown to take keys.
     void openKeysPage(AppRunner &app)
