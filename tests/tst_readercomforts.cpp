@@ -241,10 +241,10 @@ private slots:
         const QList<QQuickItem *> lines = addressLines(app.window()->contentItem());
         QCOMPARE(lines.size(), 4);
         for (QQuickItem *line : lines) {
+            // Separate taps, not a double click with the one before.
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
             QTest::mouseMove(app.window(), addressPoint(line));
             QTest::mouseClick(app.window(), Qt::LeftButton, {}, addressPoint(line));
-            // Separate taps, not a double click.
-            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         }
         QTRY_COMPARE(opener.opened(),
                      QStringList({"tel:+77272123456", "mailto:info@quorvel.kz", "tel:+77011234567", "mailto:ads@quorvel.kz"}));

@@ -13,15 +13,16 @@ WebEngineView {
 
     profile: controller.profile
     settings.javascriptEnabled: controller.javaScriptEnabled
+    settings.localStorageEnabled: true
+    settings.javascriptCanOpenWindows: true
+    settings.fullScreenSupportEnabled: true
+
     // Set, not bound: the engine may forget it on another site, and it is given back.
     function applyZoom() {
         if (Math.abs(zoomFactor - controller.zoomFactor) > 0.001)
             zoomFactor = controller.zoomFactor;
     }
     Component.onCompleted: applyZoom()
-    settings.localStorageEnabled: true
-    settings.javascriptCanOpenWindows: true
-    settings.fullScreenSupportEnabled: true
 
     onCanGoBackChanged: controller.reportCanGoBack(canGoBack)
 
@@ -34,7 +35,6 @@ WebEngineView {
 
     Connections {
         target: view.controller.offline
-        // Writing a copy holds the page's renderer; a page too large to hold for is not kept.
         // The document as the reader sees it, read in a world of the app's own; a page
         // that has moved on by then is not kept under the address it left.
         function onSaveRequested() {
@@ -49,24 +49,11 @@ WebEngineView {
         function onRetryRequested(address) { view.url = address; }
     }
 
-    // Over the engine's error page while there is no network.
-    Loader {
+    OfflineOverlay {
         anchors.fill: parent
-        z: 1
-        active: view.controller.offline.mode !== OfflineReading.Online
-        sourceComponent: view.controller.offline.mode === OfflineReading.KeptCopy ? keptCopy : offlinePage
-    }
-    Component {
-        id: keptCopy
-        KeptCopyView {
-            offline: view.controller.offline
-            profile: view.controller.copyProfile
-            onLinkTapped: address => view.url = address
-        }
-    }
-    Component {
-        id: offlinePage
-        OfflinePage { onRetry: view.controller.offline.retry() }
+        z: 1 // above the engine's own view of the page
+        controller: view.controller
+        onLinkTapped: address => view.url = address
     }
 
     // A page's console is the page's business; without a handler it would fill the app's log.
