@@ -2,14 +2,13 @@
 
 #include "browserprofile.h"
 #include "futures.h"
-
 #include "site.h"
 
 #include <QDir>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
-#include <QQmlEngine>
 
 WebEngineController::WebEngineController(QQmlEngine *engine)
     : m_profile(createLastingProfile(this)),

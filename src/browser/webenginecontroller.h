@@ -1,7 +1,6 @@
 #pragma once
 
 #include "browsercontroller.h"
-#include "downloads.h"
 
 #include <QPointer>
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
