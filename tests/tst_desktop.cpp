@@ -128,6 +128,19 @@ private slots:
         QVERIFY(next.exitedWith(0));
     }
 
+    void unwritableDataFolderStillStarts()
+    {
+        QTemporaryDir home;
+        // A file where the data folder would be: no lock can be taken there.
+        QFile blocker(QDir(home.path()).filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppProcess app(home.path());
+        QTRY_COMPARE_WITH_TIMEOUT(server->count("/amp"), 1, 20000);
+        app.end();
+        QVERIFY(app.exitedWith(0));
+    }
+
     // The running app's side of a hand-over: its window comes back from minimised and
     // takes the focus, told by a real second launch.
     void handOverBringsTheWindowForward()

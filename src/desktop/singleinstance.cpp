@@ -36,6 +36,12 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     // Never stale by age; the lock of a process that is gone is taken over.
     m_lock.setStaleLockTime(0);
     m_primary = m_lock.tryLock(0);
+    if (!m_primary && m_lock.error() != QLockFile::LockFailedError) {
+        // No lock can be taken at all (a folder that cannot be written): start rather
+        // than refuse, since there is no running app to hand over to.
+        qWarning("Cannot lock %s; starting without checking for a running app", qPrintable(dataFolder));
+        m_primary = true;
+    }
     if (!m_primary)
         return;
 
