@@ -49,7 +49,7 @@ void KeptWindow::restore()
     if (saved.isValid() && fitsAScreen(saved)) {
         m_window->setGeometry(saved);
     } else {
-        QRect placed(QPoint(), m_defaultSize);
+        QRect placed(QPoint(), m_window->size());
         if (QScreen *primary = QGuiApplication::primaryScreen())
             placed.moveCenter(primary->availableGeometry().center());
         m_window->setGeometry(placed);

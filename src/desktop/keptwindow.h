@@ -10,14 +10,13 @@
 
 // Keeps the window's size, position and maximised state across runs, and toggles the
 // window's own full screen (F11). A saved place that fits no screen any more (a monitor
-// was unplugged) gives way to the default size on the primary screen.
+// was unplugged) gives way to the size the window was declared with, on the primary screen.
 class KeptWindow : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     // Set once, before the window is first shown.
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(QSize defaultSize MEMBER m_defaultSize)
 
 public:
     explicit KeptWindow(QObject *parent = nullptr);
@@ -37,7 +36,6 @@ private:
     void save() const;
 
     QPointer<QWindow> m_window;
-    QSize m_defaultSize{420, 860};
     QRect m_normalGeometry;
     bool m_maximized = false;
     Qt::WindowStates m_beforeFullScreen;

@@ -22,7 +22,6 @@ ApplicationWindow {
     KeptWindow {
         id: keptWindow
         window: appWindow
-        defaultSize: Qt.size(420, 860)
     }
 
     MainScreen {

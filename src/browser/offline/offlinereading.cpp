@@ -10,6 +10,14 @@ OfflineReading::OfflineReading(const QUrl &site, const QString &folder, QObject 
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &OfflineReading::retry);
+}
+
+void OfflineReading::watchNetwork()
+{
+    // Only once a page has failed: start-up does not wait for the system's backend.
+    if (m_watchingNetwork)
+        return;
+    m_watchingNetwork = true;
     // Where the system reports reachability, a network coming back is a retry at once.
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
@@ -56,6 +64,7 @@ void OfflineReading::loadFailed(const QUrl &address, int netError)
 {
     if (!isMissingNetwork(netError))
         return;
+    watchNetwork();
     m_failed = address;
     const OfflineCopies::Copy copy = m_copies.find(address);
     show(copy.address.isEmpty() ? Mode::NoCopy : Mode::KeptCopy, copy);

@@ -68,6 +68,7 @@ signals:
 private:
     void show(Mode mode, const OfflineCopies::Copy &copy = {});
     void scheduleRetry();
+    void watchNetwork();
 
     QString m_siteHost;
     OfflineCopies m_copies;
@@ -75,6 +76,7 @@ private:
     OfflineCopies::Copy m_copy;
     QUrl m_failed;
     bool m_active = true;
+    bool m_watchingNetwork = false;
     int m_retryDelay = firstRetryMs;
     QTimer m_retryTimer;
 };
