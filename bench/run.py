@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle CPU of the app against a bare browser window showing the
-same page with the same engine, run in turn (A B A B ...), plus the app's tab switching.
-Prints medians and the median of the pairwise ratios app/baseline."""
+same page with the same engine (and against Chromium's app mode, when it is installed),
+run in turn (A B C A B C ...), plus the app's tab switching. Two columns: each program
+keeps its data folders across its runs, or every run starts from an empty one (the
+first start). Prints medians and the medians of the pairwise ratios."""
 import http.server
 import os
 import re
+import shutil
 import signal
 import statistics
 import subprocess
@@ -21,17 +24,16 @@ PAIRS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 PAGE = open(os.path.join(os.path.dirname(__file__), "page.html"), "rb").read()
 ADDRESS = f"http://127.0.0.1:{PORT}/amp"
 FRAME = re.compile(r"^\s*([\d.]+) .*frame rendered in \d+ms, sync=\d+, render=(\d+), swap=(\d+)")
+FIGURES = ["first frame (s)", "load event (s)", "RSS (MiB)", "PSS (MiB)", "idle CPU (s per 5 s)"]
 
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     loaded = threading.Event()
-    requests = []
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        self.server.requests.append(self.path)
         if self.path == "/loaded":
             self.server.loaded.set()
         body = PAGE if self.path == "/amp" else b""
@@ -77,35 +79,75 @@ def measure(command, home, server):
             process.wait()
     reader.join(5)
     frames = [float(m.group(1)) for m in map(FRAME.match, lines) if m and int(m.group(2)) + int(m.group(3)) > 0]
-    return {"first frame (s)": frames[0] if frames else float("nan"), "load event (s)": load,
-            "RSS (MiB)": rss / 1024, "PSS (MiB)": pss / 1024, "idle CPU (s per 5 s)": idle}
+    return dict(zip(FIGURES, [frames[0] if frames else float("nan"), load, rss / 1024, pss / 1024, idle]))
+
+
+def programs():
+    found = {"app": [os.path.join(BUILD, "bench/quorvel_bench")],
+             "bare": [os.path.join(BUILD, "bench/quorvel_baseline"), ADDRESS]}
+    chromium = shutil.which("chromium")
+    if chromium:
+        # The home is the data folder; the same window size as the app's.
+        found["Chromium"] = [chromium, f"--app={ADDRESS}", "--window-size=420,860", "--no-first-run",
+                             "--no-default-browser-check", "--password-store=basic",
+                             "--user-data-dir={home}/chromium"] + (["--no-sandbox"] if os.getuid() == 0 else [])
+    else:
+        print("chromium is not installed: no app/Chromium column (apt install chromium)", file=sys.stderr)
+    return found
+
+
+def run_column(name, kept, server):
+    """Rounds of every program in turn. Kept: each program has one home for all its runs,
+    filled by a warm-up round; otherwise each run gets an empty one."""
+    commands = programs()
+    homes = {program: tempfile.TemporaryDirectory() for program in commands}
+
+    def once(program):
+        home = homes[program] if kept else tempfile.TemporaryDirectory()
+        command = [part.format(home=home.name) for part in commands[program]]
+        return measure(command, home.name, server)
+
+    for program in commands:
+        once(program)
+    rounds = []
+    for number in range(PAIRS):
+        rounds.append({program: once(program) for program in commands})
+        print(f"{name}: round {number + 1}/{PAIRS} done", file=sys.stderr)
+    return rounds
+
+
+def median_ratio(rounds, figure, over):
+    ratios = [r["app"][figure] / r[over][figure] for r in rounds if over in r and r[over][figure] > 0]
+    ratios = [ratio for ratio in ratios if ratio == ratio]  # no first frame: NaN
+    return f"{statistics.median(ratios):.2f}" if ratios else "n/a"
+
+
+def median(rounds, program, figure):
+    values = [r[program][figure] for r in rounds if program in r]
+    return f"{statistics.median(values):.3f}" if values else "n/a"
 
 
 def main():
     server = Server(("127.0.0.1", PORT), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    app = [os.path.join(BUILD, "bench/quorvel_bench")]
-    baseline = [os.path.join(BUILD, "bench/quorvel_baseline"), ADDRESS]
-    # Each program keeps its own data and cache folders across its runs, as on a
-    # reader's phone; the warm-up run fills them (shader cache, browser profile).
-    app_home, baseline_home = tempfile.TemporaryDirectory(), tempfile.TemporaryDirectory()
-    measure(app, app_home.name, server), measure(baseline, baseline_home.name, server)
-    runs = []
-    for pair in range(PAIRS):
-        runs.append((measure(app, app_home.name, server), measure(baseline, baseline_home.name, server)))
-        print(f"pair {pair + 1}/{PAIRS} done", file=sys.stderr)
-
-    print(f"\n{PAIRS} pairs, app then baseline, same page on {ADDRESS}\n")
-    print(f"| figure | app/baseline (median of ratios) | app (median) | baseline (median) |")
-    print(f"|---|---|---|---|")
-    for figure in runs[0][0]:
-        apps = [a[figure] for a, _ in runs]
-        bases = [b[figure] for _, b in runs]
-        ratios = [a / b for a, b in zip(apps, bases) if b > 0]
-        ratio = f"{statistics.median(ratios):.2f}" if ratios else "n/a"
-        print(f"| {figure} | {ratio} | {statistics.median(apps):.3f} | {statistics.median(bases):.3f} |")
+    columns = {"kept folders": run_column("kept folders", True, server),
+               "first start": run_column("first start", False, server)}
     server.shutdown()
     server.server_close()  # the probe serves on the same port
+
+    print(f"\n{PAIRS} rounds per column (after a warm-up round), programs in turn, same page on {ADDRESS}\n")
+    print("| figure | kept folders: app/bare | first start: app/bare "
+          "| kept folders: app/Chromium | first start: app/Chromium |")
+    print("|---|---|---|---|---|")
+    for figure in FIGURES:
+        cells = [median_ratio(columns[c], figure, over) for over in ("bare", "Chromium") for c in columns]
+        print(f"| {figure} | " + " | ".join(cells) + " |")
+    print("\nMedians:\n")
+    print("| figure | " + " | ".join(f"{c}: {p}" for c in columns for p in ("app", "bare", "Chromium")) + " |")
+    print("|---|" + "---|" * 6)
+    for figure in FIGURES:
+        print(f"| {figure} | " + " | ".join(median(columns[c], p, figure)
+                                           for c in columns for p in ("app", "bare", "Chromium")) + " |")
 
     switches = subprocess.run([os.path.join(BUILD, "bench/quorvel_tabswitch")], capture_output=True, text=True)
     times = [float(t) for t in re.findall(r"^switch ([\d.]+) ms", switches.stdout, re.M)]
