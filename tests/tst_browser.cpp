@@ -5,8 +5,9 @@
 #include "pagetexts.h"
 
 #include <QAccessible>
-
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 QStringList logged;
@@ -24,6 +25,13 @@ class BrowserTest : public QObject
 private:
     std::unique_ptr<FixtureServer> server;
 
+    static bool holdsStyledControl(QQuickItem *item)
+    {
+        const QList<QQuickItem *> children = item->childItems();
+        return item->inherits("QQuickControl")
+               || std::any_of(children.begin(), children.end(), holdsStyledControl);
+    }
+
     static void followLink(AppRunner &app)
     {
         app.clickPage(app.bodyCentre(), colours::startPage);
@@ -32,6 +40,17 @@ private:
     }
 
 private slots:
+    // The style's controls cost the start a good part of its time: the furniture and the
+    // browser do without them, and the parts that use them load them when first shown.
+    void startsWithoutTheStyledControls()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QVERIFY(!holdsStyledControl(app.window()->contentItem()));
+        app.tapTab(1);
+        QTRY_VERIFY(holdsStyledControl(app.window()->contentItem()));
+    }
+
     void init() { QVERIFY(restartFixtureServer(server)); }
 
     void startPageRequestedOnce()
@@ -142,6 +161,8 @@ private slots:
         auto focused = [&] { return QAccessible::queryAccessibleInterface(app.window()->activeFocusItem()); };
         for (int presses = 0; presses < 10; ++presses) {
             QTest::keyClick(app.window(), Qt::Key_Tab);
+            // The page answers Tab asynchronously, and hands the focus back the same way.
+            QTest::qWait(50);
             if (focused() && focused()->text(QAccessible::Name) == "Байланыс")
                 break;
         }

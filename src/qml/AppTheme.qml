@@ -8,6 +8,8 @@ QtObject {
     readonly property color surface: "#FEF7FF"
     readonly property color surfaceText: "#1D1B20"
     readonly property color inactiveItem: Qt.rgba(0, 0, 0, 0.54)
+    // The style's light ripple, for the plain items that draw one.
+    readonly property color rippleColor: "#10000000"
     readonly property color surfaceContainer: "#F3EDF7"
     // The primary colour at 30 % over the surface, behind selected text.
     readonly property color selection: "#D5C9EA"

@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Quorvel
 
 // Fixed text: the inset stays outside the scrolling area.
-Item {
+LightMaterial {
     Flickable {
         anchors.fill: parent
         anchors.margins: AppTheme.inset

@@ -4,7 +4,7 @@ import Quorvel
 
 // A Material 3 snackbar for the latest download: its progress, then what became of it.
 // Several downloads share it; it hides itself a few seconds after the end.
-Rectangle {
+LightMaterial {
     id: snackbar
 
     required property Downloads downloads
@@ -15,10 +15,14 @@ Rectangle {
 
     visible: downloads !== null && downloads.status !== Downloads.None && !dismissed
     implicitHeight: Math.max(AppTheme.snackbarHeight, message.implicitHeight + 2 * AppTheme.snackbarPadding)
-    radius: AppTheme.snackbarRadius
-    color: AppTheme.inverseSurface
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message.text
+
+    Rectangle {
+        anchors.fill: parent
+        radius: AppTheme.snackbarRadius
+        color: AppTheme.inverseSurface
+    }
 
     Connections {
         target: snackbar.downloads

@@ -1,8 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Quorvel
 
-Page {
+Item {
     id: screen
 
     readonly property BrowserController controller: screenState.webViewController
@@ -10,6 +9,8 @@ Page {
     MainScreenState { id: screenState }
 
     required property KeptWindow keptWindow
+    // The bars keep their place while hidden, so the browser's size never changes.
+    property bool barsShown: true
 
     BackAction { onTriggered: screenState.backAction() }
     ReaderKeys { onTriggered: action => screenState.readerAction(action) }
@@ -20,10 +21,11 @@ Page {
         function onWindowFullScreenToggleRequested() { screen.keptWindow.toggleFullScreen(); }
     }
 
-    // The page of each tab; only the current one is in the screen.
+    // The page of each tab; only the current one is in the screen. The contact page is
+    // loaded by address, so its controls load when it is first shown.
     readonly property list<Component> pages: [
         Component { BrowserView { controller: screen.controller } },
-        Component { ContactPage {} }
+        Component { Loader { source: "ContactPage.qml" } }
     ]
 
     // Retries over a missing network wait while the reader cannot see the browser.
@@ -34,23 +36,38 @@ Page {
                && screen.Window.visibility !== Window.Minimized
     }
 
-    header: TitleBar {}
+    TitleBar {
+        id: titleBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        opacity: screen.barsShown ? 1 : 0
+    }
 
     Loader {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
+        anchors.bottom: bottomBar.top
         sourceComponent: screen.pages[screenState.selectedIndex]
     }
 
-    // Over the page, just above the bottom bar; the full-screen page covers it.
-    DownloadSnackbar {
+    // Over the page, just above the bottom bar; the full-screen page covers it. Loaded
+    // with the first download.
+    Loader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        anchors.margins: AppTheme.snackbarMargin
+        active: screen.controller !== null && screen.controller.downloads.status !== Downloads.None
+        onActiveChanged: if (active) setSource("DownloadSnackbar.qml", {downloads: screen.controller.downloads})
+    }
+
+    BottomNavigationBar {
+        id: bottomBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: AppTheme.snackbarMargin
-        downloads: screen.controller ? screen.controller.downloads : null
-    }
-
-    footer: BottomNavigationBar {
+        opacity: screen.barsShown ? 1 : 0
         currentIndex: screenState.selectedIndex
         onTapped: index => screenState._onItemTapped(index)
     }

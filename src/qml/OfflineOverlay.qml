@@ -3,15 +3,17 @@ import Quorvel
 
 // Over the engine's error page while there is no network: the kept copy of the page, or
 // the app's own offline page.
-Loader {
+LightMaterial {
     id: overlay
 
     required property WebEngineController controller
     // A link in a kept copy, to be followed over the network.
     signal linkTapped(url address)
 
-    active: controller.offline.mode !== OfflineReading.Online
-    sourceComponent: controller.offline.mode === OfflineReading.KeptCopy ? keptCopy : offlinePage
+    Loader {
+        anchors.fill: parent
+        sourceComponent: overlay.controller.offline.mode === OfflineReading.KeptCopy ? keptCopy : offlinePage
+    }
 
     Component {
         id: keptCopy

@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Quorvel
 
-ApplicationWindow {
+// The furniture is plain Qt Quick: the style's controls load only with the parts that
+// use them, after the browser has started.
+Window {
     id: appWindow
     width: 420
     height: 860
@@ -12,12 +13,14 @@ ApplicationWindow {
     title: Site.name
     color: AppTheme.surface
 
-    // Light whatever the desktop asks for.
-    Material.theme: Material.Light
-    Material.primary: AppTheme.legacyPrimary
-    Material.accent: AppTheme.primary
-    Material.background: AppTheme.surface
-    Material.foreground: AppTheme.surfaceText
+    // The first frame holds up the browser's start, and drawing the bars in it would
+    // build their shaders on the spot: it shows the surface alone, the bars follow.
+    property bool firstFrameShown: false
+    Connections {
+        target: appWindow
+        enabled: !appWindow.firstFrameShown
+        function onFrameSwapped() { appWindow.firstFrameShown = true; }
+    }
 
     KeptWindow {
         id: keptWindow
@@ -27,6 +30,7 @@ ApplicationWindow {
     MainScreen {
         id: mainScreen
         keptWindow: keptWindow
+        barsShown: appWindow.firstFrameShown
         anchors.fill: parent
         enabled: !fullScreenPage.visible
     }

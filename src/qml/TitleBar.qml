@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Quorvel
 
 Rectangle {
     implicitHeight: AppTheme.barHeight
     color: AppTheme.surface
 
-    Label {
+    Text {
         anchors.left: parent.left
         anchors.leftMargin: AppTheme.inset
         anchors.verticalCenter: parent.verticalCenter
@@ -16,5 +15,6 @@ Rectangle {
         font.pixelSize: AppTheme.titleSize
         font.weight: Font.Normal
         Accessible.role: Accessible.TitleBar
+        Accessible.name: text
     }
 }
