@@ -5,6 +5,7 @@ run in turn (A B C A B C ...), plus the app's tab switching. Two columns: each p
 keeps its data folders across its runs, or every run starts from an empty one (the
 first start). Prints medians and the medians of the pairwise ratios."""
 import http.server
+import math
 import os
 import re
 import shutil
@@ -52,7 +53,9 @@ def measure(command, home, server):
     server.loaded.clear()
     env = dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home,
                QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
-               QT_MESSAGE_PATTERN="%{time process} %{message}")
+               # Boot time, the clock of time.monotonic(): Qt's process time starts at the
+               # first message, which differs between the programs.
+               QT_MESSAGE_PATTERN="%{time boot} %{message}")
     lines = []
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
@@ -78,7 +81,7 @@ def measure(command, home, server):
             process.kill()
             process.wait()
     reader.join(5)
-    frames = [float(m.group(1)) for m in map(FRAME.match, lines) if m and int(m.group(2)) + int(m.group(3)) > 0]
+    frames = [float(m.group(1)) - start for m in map(FRAME.match, lines) if m and int(m.group(2)) + int(m.group(3)) > 0]
     return dict(zip(FIGURES, [frames[0] if frames else float("nan"), load, rss / 1024, pss / 1024, idle]))
 
 
@@ -118,12 +121,12 @@ def run_column(name, kept, server):
 
 def median_ratio(rounds, figure, over):
     ratios = [r["app"][figure] / r[over][figure] for r in rounds if over in r and r[over][figure] > 0]
-    ratios = [ratio for ratio in ratios if ratio == ratio]  # no first frame: NaN
+    ratios = [ratio for ratio in ratios if not math.isnan(ratio)]  # Chromium logs no first frame
     return f"{statistics.median(ratios):.2f}" if ratios else "n/a"
 
 
 def median(rounds, program, figure):
-    values = [r[program][figure] for r in rounds if program in r]
+    values = [r[program][figure] for r in rounds if program in r and not math.isnan(r[program][figure])]
     return f"{statistics.median(values):.3f}" if values else "n/a"
 
 
