@@ -95,6 +95,34 @@ private slots:
         QVERIFY(picture::contains(shot, text, surfaceText));
     }
 
+    // The tabs tint as the style's tab buttons do: under the pointer and under focus that
+    // a key brought, not after a tap once the pointer has left.
+    void tabTint()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        // The style's light ripple, black at 1/16, over the surface; a corner free of ink.
+        const QColor tinted{238, 232, 239};
+        auto cornerOf = [&](int index) { return app.tabPoint(index) + QPoint(-app.window()->width() / 4 + 4, 24); };
+        auto shows = [&](int index, const QColor &colour) {
+            return picture::near(app.grab().pixelColor(cornerOf(index)), colour, 3);
+        };
+        QVERIFY(shows(1, colours::surface));
+
+        QTest::mouseMove(app.window(), app.tabPoint(1));
+        QTRY_VERIFY(shows(1, tinted));
+        QVERIFY(shows(0, colours::surface));
+
+        app.tapTab(1);
+        QTest::mouseMove(app.window(), app.titlePoint());
+        QTRY_VERIFY(shows(1, colours::surface));
+
+        // The tapped tab holds the focus; a key moves it, and now it shows.
+        QTest::keyClick(app.window(), Qt::Key_Left);
+        QTRY_VERIFY(shows(0, tinted));
+        QVERIFY(shows(1, colours::surface));
+    }
+
     void fullScreenPage()
     {
         AppRunner app;
