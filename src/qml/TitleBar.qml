@@ -12,6 +12,8 @@ Rectangle {
         text: Site.name
         textFormat: Text.PlainText
         color: AppTheme.surfaceText
+        // As the style's labels have it: Roboto where it is installed.
+        font.family: "Roboto"
         font.pixelSize: AppTheme.titleSize
         font.weight: Font.Normal
         Accessible.role: Accessible.TitleBar
