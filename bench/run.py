@@ -99,11 +99,10 @@ def programs():
     return found
 
 
-def run_column(name, kept, server):
+def run_column(name, kept, commands, server):
     """Rounds of every program in turn. Kept: each program has one home for all its runs,
     filled by a warm-up round; otherwise each run gets an empty one."""
-    commands = programs()
-    homes = {program: tempfile.TemporaryDirectory() for program in commands}
+    homes = {program: tempfile.TemporaryDirectory() for program in commands} if kept else {}
 
     def once(program):
         home = homes[program] if kept else tempfile.TemporaryDirectory()
@@ -133,8 +132,9 @@ def median(rounds, program, figure):
 def main():
     server = Server(("127.0.0.1", PORT), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    columns = {"kept folders": run_column("kept folders", True, server),
-               "first start": run_column("first start", False, server)}
+    commands = programs()
+    columns = {"kept folders": run_column("kept folders", True, commands, server),
+               "first start": run_column("first start", False, commands, server)}
     server.shutdown()
     server.server_close()  # the probe serves on the same port
 
