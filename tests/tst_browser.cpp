@@ -40,6 +40,8 @@ private:
     }
 
 private slots:
+    void init() { QVERIFY(restartFixtureServer(server)); }
+
     // The style's controls cost the start a good part of its time: the furniture and the
     // browser do without them, and the parts that use them load them when first shown.
     void startsWithoutTheStyledControls()
@@ -50,8 +52,6 @@ private slots:
         app.tapTab(1);
         QTRY_VERIFY(holdsStyledControl(app.window()->contentItem()));
     }
-
-    void init() { QVERIFY(restartFixtureServer(server)); }
 
     void startPageRequestedOnce()
     {
