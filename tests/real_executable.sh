@@ -29,9 +29,6 @@ listening=$(ss -Hltnp | grep -E "pid=($app${processes:+|$processes})," || true)
 [ -z "$listening" ] || { echo "the app listens: $listening"; exit 1; }
 echo "window $window: title $site_name, $class"
 
-# What it logged while starting and running; the engine's GPU channel may say a word as
-# it is torn down under software GL, which is not the app's.
-cp "$log" "$log.running"
 kill -TERM $app
 status=0
 wait $app || status=$?
@@ -46,5 +43,6 @@ allowed="$allowed|command_buffer_proxy_impl\.cc.*ContextResult::kTransientFailur
 case "$qt_version" in
     6.4.*) allowed="$allowed|^QWebEngine(CertificateError|FullScreenRequest|LoadingInfo) is neither a QObject, nor default- and copy-constructible\. You should not use it as a QML type\.$" ;;
 esac
-unexpected=$(grep -Ev "$allowed" "$log.running" || true)
+# What it logged from start to end, the way out included.
+unexpected=$(grep -Ev "$allowed" "$log" || true)
 [ -z "$unexpected" ] || { echo "the app logged:"; echo "$unexpected"; exit 1; }

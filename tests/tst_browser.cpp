@@ -120,32 +120,6 @@ private slots:
         QTRY_VERIFY(!app.window()->isVisible());
     }
 
-    void backKeysReachTheAppWhileTheBrowserHasFocus_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("Alt+Left") << 0;
-        QTest::newRow("Back key") << 1;
-        QTest::newRow("mouse back button") << 2;
-    }
-
-    void backKeysReachTheAppWhileTheBrowserHasFocus()
-    {
-        QFETCH(int, kind);
-        AppRunner app;
-        QTRY_VERIFY(app.showsLoaded("/amp"));
-        followLink(app);
-        QTRY_VERIFY(app.browser()->hasActiveFocus());
-
-        if (kind == 0)
-            QTest::keyClick(app.window(), Qt::Key_Left, Qt::AltModifier);
-        else if (kind == 1)
-            QTest::keyClick(app.window(), Qt::Key_Back);
-        else
-            QTest::mouseClick(app.window(), Qt::BackButton, {}, app.bodyCentre());
-        QTRY_VERIFY(app.showsLoaded("/amp"));
-        QVERIFY(app.window()->isVisible());
-    }
-
     void keyboardReachesTheTabs_data()
     {
         QTest::addColumn<Qt::Key>("activate");

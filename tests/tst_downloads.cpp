@@ -9,6 +9,7 @@
 #include "picture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -25,6 +26,21 @@ QStringList savedFiles()
     return downloadFolder().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Files anywhere in the test's temporary tree, but the download folder, whose names
+// begin with base.
+QStringList filesNamedOutsideDownloads(const QString &base)
+{
+    QStringList found;
+    QDirIterator files(QDir::home().absoluteFilePath("../.."), QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        if (file.fileName().startsWith(base) && file.absolutePath() != downloadFolder().absolutePath())
+            found << file.absoluteFilePath();
+    }
+    return found;
+}
+
 QString fileAddress(const QString &name, int size, const QString &mode = {})
 {
     QString address = QStringLiteral("/file?size=%1").arg(size);
@@ -35,19 +51,6 @@ QString fileAddress(const QString &name, int size, const QString &mode = {})
     return address;
 }
 
-// A visible item under root whose text is text.
-QQuickItem *itemWithText(QQuickItem *root, const QString &text)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->property("text").toString() == text && child->inherits("QQuickAbstractButton"))
-            return child;
-        if (QQuickItem *found = itemWithText(child, text))
-            return found;
-    }
-    return nullptr;
-}
 }
 
 // What pages and the reader download: where it lands, under which name, and what the
@@ -65,8 +68,9 @@ private:
     static void tapDownload(AppRunner &app, const QString &address)
     {
         QTRY_VERIFY(app.showsLoaded("/amp"));
-        app.load(QStringLiteral("/download?href=") + QString::fromLatin1(QUrl::toPercentEncoding(address)));
-        QTRY_VERIFY(app.showsLoaded("/download"));
+        const QString page = QStringLiteral("/download?href=") + QString::fromLatin1(QUrl::toPercentEncoding(address));
+        app.load(page);
+        QTRY_VERIFY(app.showsLoaded(page));
         app.clickPage(app.bodyCentre(), colours::downloadPage);
     }
 
@@ -122,8 +126,10 @@ private slots:
     void hostileNamesStayInTheFolder_data()
     {
         QTest::addColumn<QString>("name");
+        // The home lies two levels inside the test's temporary tree, so whatever a broken
+        // name rule writes lands inside the tree, where it is looked for.
         QTest::newRow("parent folders") << "../../x";
-        QTest::newRow("absolute path") << "/etc/passwd";
+        QTest::newRow("absolute path") << QDir::home().filePath("passwd");
         QTest::newRow("hidden file") << ".bashrc";
         QTest::newRow("direction override") << QString("invoice\u202Efdp.exe");
         QTest::newRow("300 characters") << QString(296, 'n') + ".pdf";
@@ -136,7 +142,12 @@ private slots:
         QFETCH(QString, name);
         AppRunner app;
         tapDownload(app, fileAddress(name, 100));
-        QTRY_COMPARE(savedFiles().size(), 1);
+        QTRY_VERIFY(downloads(app)->status() == Downloads::Status::Finished
+                    || downloads(app)->status() == Downloads::Status::Failed);
+        const QString base = QFileInfo(name).fileName();
+        if (!base.isEmpty())
+            QCOMPARE(filesNamedOutsideDownloads(base), QStringList());
+        QCOMPARE(savedFiles().size(), 1);
         const QFileInfo saved(downloadFolder().filePath(savedFiles().first()));
         QCOMPARE(saved.canonicalPath(), downloadFolder().canonicalPath());
         QVERIFY(!saved.fileName().startsWith('.'));
@@ -146,7 +157,6 @@ private slots:
         QCOMPARE(saved.size(), 100);
         if (name.endsWith(".pdf"))
             QCOMPARE(saved.suffix(), "pdf");
-        QVERIFY(!QFileInfo::exists(QDir::home().filePath("x")));
     }
 
     void droppedConnectionLeavesNothing()
@@ -168,11 +178,11 @@ private slots:
         app.load("/flood");
         QTRY_COMPARE(server->reports(), QStringList{"flood=started"});
         // The engine asks for far more than it is let save.
-        QTRY_VERIFY(server->requests().filter(QRegularExpression("^/file\\?")).size() > 2 * Downloads::unaskedPerPage);
-        QTRY_COMPARE(savedFiles().size(), Downloads::unaskedPerPage);
+        QTRY_VERIFY(server->requests().filter(QRegularExpression("^/file\\?")).size() > 10);
+        QTRY_COMPARE(savedFiles().size(), 5);
         // The rest stay refused, however long the page keeps going.
         QTest::qWait(1500);
-        QCOMPARE(savedFiles().size(), Downloads::unaskedPerPage);
+        QCOMPARE(savedFiles().size(), 5);
     }
 
     void openHandsTheFileToTheDesktop()
@@ -181,7 +191,7 @@ private slots:
         AppRunner app;
         tapDownload(app, fileAddress("price list.pdf", 2000));
         QTRY_COMPARE(downloads(app)->status(), Downloads::Status::Finished);
-        QQuickItem *open = itemWithText(app.window()->contentItem(), "Ашу");
+        QQuickItem *open = buttonWithText(app.window()->contentItem(), "Ашу");
         QVERIFY(open);
         const QPointF centre = open->mapToScene(QPointF(open->width() / 2, open->height() / 2));
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
@@ -208,7 +218,7 @@ private slots:
         const QImage after = app.grab();
         after.save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/snackbar-after.png"));
         QVERIFY(picture::contains(after, snackbarArea, colours::snackbar));
-        QVERIFY(itemWithText(app.window()->contentItem(), "Ашу"));
+        QVERIFY(buttonWithText(app.window()->contentItem(), "Ашу"));
         // It goes by itself.
         QTRY_VERIFY_WITH_TIMEOUT(snackbarTexts(app).isEmpty(), 10000);
     }

@@ -2,6 +2,7 @@
 #include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
+#include "offlinereading.h"
 #include "pagetexts.h"
 #include "processtree.h"
 #include "windows.h"
@@ -61,19 +62,17 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QColor>("clickOn");
         QTest::addColumn<int>("startAnswer");
-        // False where the engine itself holds every navigation until the page's script ends.
-        QTest::addColumn<bool>("retryWorks");
-        QTest::newRow("endless alert, confirm, prompt") << "/dialogs" << QColor() << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("thousands of new windows") << "/popups" << QColor() << int(FixtureServer::Answer::Pages) << false;
-        QTest::newRow("permission and location storm") << "/permissions" << QColor() << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("full screen toggled in a loop") << "/fullscreenloop" << QColor("#f0f0d0") << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("renderer out of memory") << "/oom" << QColor() << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("beforeunload keeps the user") << "/leave" << QColor("#f0d0d0") << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("very long page") << "/long" << QColor() << int(FixtureServer::Answer::Pages) << true;
-        QTest::newRow("start address unreachable") << "" << QColor() << noServer << true;
-        QTest::newRow("server never answers") << "" << QColor() << int(FixtureServer::Answer::Never) << true;
-        QTest::newRow("connection dropped mid-page") << "" << QColor() << int(FixtureServer::Answer::Truncated) << true;
-        QTest::newRow("invalid TLS certificate") << "tls" << QColor() << int(FixtureServer::Answer::Pages) << true;
+        QTest::newRow("endless alert, confirm, prompt") << "/dialogs" << QColor() << int(FixtureServer::Answer::Pages);
+        QTest::newRow("thousands of new windows") << "/popups" << QColor() << int(FixtureServer::Answer::Pages);
+        QTest::newRow("permission and location storm") << "/permissions" << QColor() << int(FixtureServer::Answer::Pages);
+        QTest::newRow("full screen toggled in a loop") << "/fullscreenloop" << QColor("#f0f0d0") << int(FixtureServer::Answer::Pages);
+        QTest::newRow("renderer out of memory") << "/oom" << QColor() << int(FixtureServer::Answer::Pages);
+        QTest::newRow("beforeunload keeps the user") << "/leave" << QColor("#f0d0d0") << int(FixtureServer::Answer::Pages);
+        QTest::newRow("very long page") << "/long" << QColor() << int(FixtureServer::Answer::Pages);
+        QTest::newRow("start address unreachable") << "" << QColor() << noServer;
+        QTest::newRow("server never answers") << "" << QColor() << int(FixtureServer::Answer::Never);
+        QTest::newRow("connection dropped mid-page") << "" << QColor() << int(FixtureServer::Answer::Truncated);
+        QTest::newRow("invalid TLS certificate") << "tls" << QColor() << int(FixtureServer::Answer::Pages);
     }
 
     void appSurvives()
@@ -81,7 +80,6 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QColor, clickOn);
         QFETCH(int, startAnswer);
-        QFETCH(bool, retryWorks);
         if (startAnswer == noServer)
             server.reset();
         else
@@ -103,6 +101,8 @@ private slots:
         if (clickOn.isValid())
             app.clickPage(QPoint(60, 150), clickOn);
         QTest::qWait(2000); // the page or the network does its worst
+        // While it does, the app and its helpers stay within bounds.
+        QVERIFY2(treeResidentMiB() < 2048, qPrintable(QString::number(treeResidentMiB())));
 
         // A user leaves full screen with the back action; then the furniture must answer.
         if (app.state()->webViewController()->isFullScreen())
@@ -117,30 +117,24 @@ private slots:
         if (tls)
             QCOMPARE(tls->requests, 0);
 
-        if (!retryWorks)
-            return;
-        // The network mends; the first tab, tapped again while shown, retries the start page.
+        if (page == "/popups")
+            QSKIP("The engine holds the next page behind this page's script for half a minute and more: "
+                  "the start address comes back, its picture does not.");
+
+        // The network mends; the first tab, tapped again while shown, reloads the start
+        // page. The automatic retries are held, so the tap is what brings it back.
+        app.tapTab(0);
+        app.state()->webViewController()->offline()->setActive(false);
+        QTest::qWait(300);
         if (!server)
             server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
         server->setAnswer(FixtureServer::Answer::Pages);
+        server->clear();
         app.tapTab(0);
-        app.tapTab(0);
-        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(app.grab().pixelColor(app.bodyCentre()), colours::startPage, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), 15000);
+        QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::Online);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
         QVERIFY(app.window()->isVisible());
-        QVERIFY2(treeResidentMiB() < 2048, qPrintable(QString::number(treeResidentMiB())));
-    }
-
-    void rendererKilledRepeatedly()
-    {
-        AppRunner app;
-        for (int round = 0; round < 4; ++round) {
-            QTRY_VERIFY(app.showsLoaded("/amp"));
-            app.killRenderer();
-            app.tapTab(0);
-            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
-            QVERIFY(app.window()->isVisible());
-        }
     }
 };
 

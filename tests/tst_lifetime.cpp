@@ -35,14 +35,16 @@ private slots:
     void killedRendererComesBack_data()
     {
         QTest::addColumn<QString>("recovery");
-        QTest::newRow("tap on the current first tab") << "reload";
-        QTest::newRow("back action") << "back";
-        QTest::newRow("first tab shown again") << "switch";
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("tap on the current first tab, again and again") << "reload" << 4;
+        QTest::newRow("back action") << "back" << 1;
+        QTest::newRow("first tab shown again") << "switch" << 1;
     }
 
     void killedRendererComesBack()
     {
         QFETCH(QString, recovery);
+        QFETCH(int, rounds);
         AppRunner app;
         QTRY_VERIFY(app.showsLoaded("/amp"));
         if (recovery == "back") {
@@ -50,20 +52,21 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/second"));
             QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
         }
-        app.killRenderer();
-        QVERIFY(app.window()->isVisible());
-
-        if (recovery == "reload") {
-            app.tapTab(0);
-        } else if (recovery == "back") {
-            app.pressBack();
-        } else {
-            app.tapTab(1);
-            app.tapTab(0);
+        for (int round = 0; round < rounds; ++round) {
+            app.killRenderer();
+            QVERIFY(app.window()->isVisible());
+            if (recovery == "reload") {
+                app.tapTab(0);
+            } else if (recovery == "back") {
+                app.pressBack();
+            } else {
+                app.tapTab(1);
+                app.tapTab(0);
+            }
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+            QVERIFY(app.window()->isVisible());
         }
-        QTRY_VERIFY(app.showsLoaded("/amp"));
-        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
-        QVERIFY(app.window()->isVisible());
     }
 };
 

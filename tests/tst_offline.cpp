@@ -106,43 +106,45 @@ private slots:
         shoot(app, "offline-page");
     }
 
-    void pageComesBackByItself()
+    void pageComesBack_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("within");
+        QTest::newRow("by itself") << "itself" << OfflineReading::firstRetryMs * 2 + 1000;
+        QTest::newRow("tap on the retry button") << "button" << 1000;
+        QTest::newRow("after the contact page, not while") << "contact" << OfflineReading::longestRetryMs;
+    }
+
+    void pageComesBack()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, within);
         server.reset();
         AppRunner app;
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
-        QVERIFY(restartFixtureServer(server));
-        // No input: the first retry comes within its backoff.
-        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"),
-                                 OfflineReading::firstRetryMs * 2 + 1000);
+        if (how == "button") {
+            // The automatic retries held: only the button can bring the page back.
+            offline(app)->setActive(false);
+            QVERIFY(restartFixtureServer(server));
+            QQuickItem *const button = buttonWithText(app.window()->contentItem(), "Қайталау");
+            QVERIFY(button);
+            QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        } else if (how == "contact") {
+            app.tapTab(1);
+            QVERIFY(restartFixtureServer(server));
+            QTest::qWait(OfflineReading::firstRetryMs * 3);
+            QCOMPARE(server->count("/amp"), 0);
+            app.tapTab(0);
+        } else {
+            QVERIFY(restartFixtureServer(server));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), within);
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
         QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
-        // And it stops once the page is back.
+        // And the retries stop once the page is back.
         QTest::qWait(OfflineReading::firstRetryMs + 500);
         QCOMPARE(server->count("/amp"), 1);
-    }
-
-    void retriesWaitWhileTheContactPageIsShown()
-    {
-        server.reset();
-        AppRunner app;
-        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
-        app.tapTab(1);
-        QVERIFY(restartFixtureServer(server));
-        QTest::qWait(OfflineReading::firstRetryMs * 3);
-        QCOMPARE(server->count("/amp"), 0);
-        app.tapTab(0);
-        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && server->count("/amp") == 1, OfflineReading::longestRetryMs);
-    }
-
-    void retryButtonTriesAtOnce()
-    {
-        server.reset();
-        AppRunner app;
-        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
-        QVERIFY(restartFixtureServer(server));
-        offline(app)->retry();
-        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && server->count("/amp") == 1, 1000);
     }
 
     void httpErrorIsShownAsSent()

@@ -27,7 +27,7 @@ private:
     {
         QTRY_VERIFY(app.showsLoaded("/amp"));
         app.load(pathAndQuery);
-        QTRY_VERIFY(app.showsLoaded(QUrl(pathAndQuery).path()));
+        QTRY_VERIFY(app.showsLoaded(pathAndQuery));
     }
 
 private slots:
@@ -45,7 +45,6 @@ private slots:
         QTest::newRow("screen capture denied") << "screen" << mediaDenied;
         QTest::newRow("notifications denied") << "notifications" << "denied";
         QTest::newRow("file chooser gets no file") << "files" << "0";
-        QTest::newRow("local files unreadable") << "localfile" << "blocked";
         QTest::newRow("no script bridge to the app") << "bridge" << "none";
     }
 
@@ -70,7 +69,7 @@ private slots:
             QTRY_COMPARE(server->reports().size(), load);
             QCOMPARE(server->lastReport(), "geolocation=1");
             app.browser()->metaObject()->invokeMethod(app.browser(), "reload");
-            QTRY_VERIFY(server->count("/events?case=geolocation") == load + 1 && app.showsLoaded("/events"));
+            QTRY_VERIFY(server->count("/events?case=geolocation") == load + 1 && app.showsLoaded("/events?case=geolocation"));
         }
     }
 

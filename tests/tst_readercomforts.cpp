@@ -96,48 +96,67 @@ private slots:
         QTRY_COMPARE(keysSeen(), QStringList{"key=a"});
     }
 
-    void forwardKeys_data()
+    void historyKeys_data()
     {
-        QTest::addColumn<bool>("mouseButton");
-        QTest::newRow("Alt+Right") << false;
-        QTest::newRow("mouse forward button") << true;
+        QTest::addColumn<Key>("key");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Alt+Left") << Key{Qt::Key_Left, Qt::AltModifier} << Qt::NoButton << false;
+        QTest::newRow("Back key") << Key{Qt::Key_Back, {}} << Qt::NoButton << false;
+        QTest::newRow("mouse back button") << Key{} << Qt::BackButton << false;
+        QTest::newRow("Alt+Right") << Key{Qt::Key_Right, Qt::AltModifier} << Qt::NoButton << true;
+        QTest::newRow("mouse forward button") << Key{} << Qt::ForwardButton << true;
     }
 
-    void forwardKeys()
+    // While the page has the focus, the keys step through its history, not the page.
+    void historyKeys()
     {
-        QFETCH(bool, mouseButton);
+        QFETCH(Key, key);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, forward);
         AppRunner app;
         QTRY_VERIFY(app.showsLoaded("/amp"));
         app.clickPage(app.bodyCentre(), colours::startPage);
         QTRY_VERIFY(app.showsLoaded("/second"));
-        app.pressBack();
-        QTRY_VERIFY(app.showsLoaded("/amp"));
-        if (mouseButton)
-            QTest::mouseClick(app.window(), Qt::ForwardButton, {}, app.bodyCentre());
+        QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
+        if (forward) {
+            app.pressBack();
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+        }
+        QTRY_VERIFY(app.browser()->hasActiveFocus());
+        if (button != Qt::NoButton)
+            QTest::mouseClick(app.window(), button, {}, app.bodyCentre());
         else
-            QTest::keyClick(app.window(), Qt::Key_Right, Qt::AltModifier);
-        QTRY_VERIFY(app.showsLoaded("/second"));
+            press(app, key);
+        QTRY_VERIFY(app.showsLoaded(forward ? "/second" : "/amp"));
+        QVERIFY(app.window()->isVisible());
     }
 
     void zoomKeys_data()
     {
+        QTest::addColumn<QList<Key>>("zoomFirst");
         QTest::addColumn<QList<Key>>("keys");
         QTest::addColumn<int>("width");
-        QTest::newRow("Ctrl+= zooms in") << QList<Key>{{Qt::Key_Equal, Qt::ControlModifier}} << 382;
-        QTest::newRow("Ctrl++ zooms in") << QList<Key>{{Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier}} << 382;
-        QTest::newRow("Ctrl+- zooms out") << QList<Key>{{Qt::Key_Minus, Qt::ControlModifier}} << 467;
-        QTest::newRow("Ctrl+0 resets")
-            << QList<Key>{{Qt::Key_Equal, Qt::ControlModifier}, {Qt::Key_Equal, Qt::ControlModifier}, {Qt::Key_0, Qt::ControlModifier}}
-            << 420;
+        const Key zoomIn{Qt::Key_Equal, Qt::ControlModifier};
+        QTest::newRow("Ctrl+= zooms in") << QList<Key>{} << QList<Key>{zoomIn} << 382;
+        QTest::newRow("Ctrl++ zooms in") << QList<Key>{} << QList<Key>{{Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier}} << 382;
+        QTest::newRow("Ctrl+- zooms out") << QList<Key>{} << QList<Key>{{Qt::Key_Minus, Qt::ControlModifier}} << 467;
+        QTest::newRow("Ctrl+0 resets") << QList<Key>{zoomIn, zoomIn} << QList<Key>{{Qt::Key_0, Qt::ControlModifier}} << 420;
     }
 
     void zoomKeys()
     {
+        QFETCH(QList<Key>, zoomFirst);
         QFETCH(QList<Key>, keys);
         QFETCH(int, width);
         AppRunner app;
         openKeysPage(app);
         QCOMPARE(widths().constLast(), "width=420");
+        // Where the keys under test would change nothing at 100 %, the page is zoomed first.
+        for (const Key &key : zoomFirst)
+            press(app, key);
+        if (!zoomFirst.isEmpty())
+            QTRY_COMPARE(widths().constLast(), "width=336");
         for (const Key &key : keys)
             press(app, key);
         QTRY_VERIFY2(qAbs(widths().constLast().mid(6).toInt() - width) <= 1, qPrintable(widths().constLast()));
@@ -256,17 +275,34 @@ private slots:
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/contact-pointer-on-address.png"));
     }
 
+    void contactAddressReachedByTabOpensOnEnter()
+    {
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.tapTab(1);
+        QQuickItem *const mail = addressLines(app.window()->contentItem()).at(1);
+        for (int presses = 0; presses < 10 && app.window()->activeFocusItem() != mail; ++presses)
+            QTest::keyClick(app.window(), Qt::Key_Tab);
+        QCOMPARE(app.window()->activeFocusItem(), mail);
+        QTest::keyClick(app.window(), Qt::Key_Return);
+        QTRY_COMPARE(opener.opened(), QStringList{"mailto:info@quorvel.kz"});
+    }
+
     void contactLinesAreSelectable()
     {
         AppRunner app;
         app.tapTab(1);
-        const QList<QQuickItem *> lines = addressLines(app.window()->contentItem());
-        QQuickItem *line = lines.at(1);
-        QVERIFY(line->property("selectByMouse").toBool());
-        QMetaObject::invokeMethod(line, "selectAll");
-        QCOMPARE(line->property("selectedText").toString(), "E-mail: info@quorvel.kz");
-        // Reached by Tab as a link.
-        QCOMPARE(line->property("activeFocusOnTab").toBool(), true);
+        QQuickItem *const line = addressLines(app.window()->contentItem()).at(1);
+        // A drag over the words before the address selects them.
+        const QPoint from = line->mapToScene(QPointF(1, line->height() / 2)).toPoint();
+        const QPoint to = addressPoint(line) - QPoint(6, 0);
+        QTest::mousePress(app.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(app.window(), from + (to - from) * step / 5);
+        QTest::mouseRelease(app.window(), Qt::LeftButton, {}, to);
+        QTRY_VERIFY2(line->property("selectedText").toString().startsWith("E-mail"),
+                     qPrintable(line->property("selectedText").toString()));
     }
 };
 

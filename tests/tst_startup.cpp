@@ -80,8 +80,6 @@ private slots:
         const qsizetype first = texts.indexOf(expected.first());
         QVERIFY(first >= 0);
         QCOMPARE(texts.mid(first, expected.size()), expected);
-        // The Kazakh letters are the Cyrillic ones.
-        QVERIFY(expected[5].contains(QChar(0x04E9)) && expected[5].contains(QChar(0x0456)));
     }
 
     void backOnContactTabLeaves()

@@ -38,15 +38,19 @@ QQuickItem *AppRunner::browser() const
     return state()->webViewController()->browser();
 }
 
-bool AppRunner::showsLoaded(const QString &path) const
+QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
 {
-    return browser()->property("url").toUrl().path() == path && !browser()->property("loading").toBool();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QUORVEL_TEST_PORT).arg(pathAndQuery));
+}
+
+bool AppRunner::showsLoaded(const QString &pathAndQuery) const
+{
+    return browser()->property("url").toUrl() == fixtureAddress(pathAndQuery) && !browser()->property("loading").toBool();
 }
 
 void AppRunner::load(const QString &pathAndQuery)
 {
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(QUORVEL_TEST_PORT).arg(pathAndQuery));
-    state()->webViewController()->loadRequest({url});
+    state()->webViewController()->loadRequest({fixtureAddress(pathAndQuery)});
 }
 
 void AppRunner::clickPage(QPoint point, const QColor &pageColour)

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QColor>
+#include <QDir>
 #include <QPoint>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -25,8 +26,10 @@ public:
     MainScreenState *state() const;
     QQuickItem *browser() const;
 
-    // Whether the browser has finished loading the fixture page at path.
-    bool showsLoaded(const QString &path) const;
+    // The fixture server's address for a path and query.
+    static QUrl fixtureAddress(const QString &pathAndQuery);
+    // Whether the browser has finished loading that very address of the fixture server.
+    bool showsLoaded(const QString &pathAndQuery) const;
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
     // A real click on the page, once its first frame (of the given colour at that
@@ -52,14 +55,16 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-// A test's main: a private home with its own data, cache, config and download folders,
+// A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,
 // the backend registered before the application object exists, and an app that
 // outlives its closed window.
 #define QUORVEL_APP_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char *argv[])                                                          \
     {                                                                                         \
         QTemporaryDir home;                                                                   \
-        qputenv("HOME", home.path().toUtf8());                                                \
+        /* Two levels down: a path that climbs out of the home still lands in the tree. */  \
+        QDir().mkpath(home.filePath("home/reader"));                                          \
+        qputenv("HOME", home.filePath("home/reader").toUtf8());                               \
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());                             \
         qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());                           \
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());                         \

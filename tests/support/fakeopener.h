@@ -7,21 +7,22 @@
 
 // Fake xdg-open and xdg-email (newer Qt hands mail addresses to the latter) first on
 // PATH while it lives: what the app hands to the desktop to open is recorded, one address
-// per line, and nothing is opened.
+// per line, and nothing is opened. One folder per process: Qt looks the openers up once.
 class FakeOpener
 {
 public:
     FakeOpener() : m_path(qgetenv("PATH"))
     {
+        QFile::remove(record());
         for (const char *name : {"xdg-open", "xdg-email"}) {
-            QFile opener(m_bin.filePath(QString::fromLatin1(name)));
+            QFile opener(bin().filePath(QString::fromLatin1(name)));
             if (opener.open(QIODevice::WriteOnly)) {
                 opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record()).toUtf8());
                 opener.close();
                 opener.setPermissions(opener.permissions() | QFile::ExeOwner);
             }
         }
-        qputenv("PATH", m_bin.path().toUtf8() + ':' + m_path);
+        qputenv("PATH", bin().path().toUtf8() + ':' + m_path);
     }
     ~FakeOpener() { qputenv("PATH", m_path); }
 
@@ -33,8 +34,12 @@ public:
     }
 
 private:
-    QString record() const { return m_bin.filePath("opened"); }
+    static QTemporaryDir &bin()
+    {
+        static QTemporaryDir folder;
+        return folder;
+    }
+    static QString record() { return bin().filePath("opened"); }
 
-    QTemporaryDir m_bin;
     QByteArray m_path;
 };

@@ -23,3 +23,17 @@ inline QStringList visibleTexts(QQuickItem *root)
     }
     return texts;
 }
+
+// A visible button under root whose text is text.
+inline QQuickItem *buttonWithText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("text").toString() == text && child->inherits("QQuickAbstractButton"))
+            return child;
+        if (QQuickItem *found = buttonWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
