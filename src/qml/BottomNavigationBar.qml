@@ -10,6 +10,8 @@ Rectangle {
     implicitHeight: AppTheme.barHeight
     color: AppTheme.surface
 
+    Accessible.role: Accessible.PageTabList
+
     // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
     // effect blurs a layer, which costs a whole frame at start-up without a GPU.
     Rectangle {

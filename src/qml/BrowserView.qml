@@ -15,4 +15,20 @@ Item {
         when: view.controller && !view.controller.fullScreen
         restoreMode: Binding.RestoreNone
     }
+
+    // Over the browser, not inside it: the browser's node in the accessibility tree holds
+    // the page alone, and screen readers must find these pages too. Loaded by address once
+    // a page fails, so the style's controls load only then.
+    Loader {
+        id: offlineOverlay
+        anchors.fill: parent
+        z: 1
+        active: view.controller !== null && view.controller.offline !== null
+                && view.controller.offline.mode !== OfflineReading.Online
+        onActiveChanged: if (active && item === null) setSource("OfflineOverlay.qml", {controller: view.controller})
+    }
+    Connections {
+        target: offlineOverlay.item
+        function onLinkTapped(address) { view.controller.browser.url = address; }
+    }
 }

@@ -1,13 +1,15 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Quorvel
 
-Label {
+// Plain text: the style's label would tell assistive technology it is static text.
+Text {
     width: parent.width
     wrapMode: Text.Wrap
     textFormat: Text.PlainText
+    color: AppTheme.surfaceText
+    font.family: "Roboto"
     font.pixelSize: AppTheme.headingSize
     font.weight: Font.Bold
-    Accessible.role: Accessible.StaticText
+    Accessible.role: Accessible.Heading
     Accessible.name: text
 }

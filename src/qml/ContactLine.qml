@@ -46,7 +46,8 @@ TextEdit {
         cursorShape: line.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor
     }
 
+    // A link is named by its address as shown; the whole line is its description.
     Accessible.role: address ? Accessible.Link : Accessible.StaticText
-    Accessible.name: content
-    Accessible.description: address
+    Accessible.name: address ? addressText : content
+    Accessible.description: address && content !== addressText ? content : ""
 }

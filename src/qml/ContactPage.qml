@@ -11,7 +11,8 @@ LightMaterial {
         contentHeight: lines.height
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator {}
+        // A picture of the scroll position only: nothing a screen reader would read out.
+        ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
 
         Column {
             id: lines

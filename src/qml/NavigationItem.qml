@@ -46,6 +46,8 @@ Item {
     Accessible.focusable: true
     Accessible.checkable: true
     Accessible.checked: current
+    Accessible.selectable: true
+    Accessible.selected: current
     Accessible.onPressAction: clicked()
 
     // The ripple's wave starts from the centre of its anchor (a button's own press point

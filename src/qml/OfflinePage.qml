@@ -26,15 +26,18 @@ Rectangle {
             font.pixelSize: AppTheme.largeIconSize
             Accessible.ignored: true
         }
-        Label {
+        // Plain text: the style's label would tell assistive technology it is static text.
+        Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Интернет байланысы жоқ"
             textFormat: Text.PlainText
             color: AppTheme.surfaceText
+            font.family: "Roboto"
             font.pixelSize: AppTheme.titleSize
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             width: parent.width

@@ -16,7 +16,7 @@ Rectangle {
         font.family: "Roboto"
         font.pixelSize: AppTheme.titleSize
         font.weight: Font.Normal
-        Accessible.role: Accessible.TitleBar
+        Accessible.role: Accessible.Heading
         Accessible.name: text
     }
 }

@@ -49,19 +49,6 @@ WebEngineView {
         function onRetryRequested(address) { view.url = address; }
     }
 
-    // Loaded by address once a page fails, so the style's controls load only then.
-    Loader {
-        id: offlineOverlay
-        anchors.fill: parent
-        z: 1 // above the engine's own view of the page
-        active: view.controller.offline.mode !== OfflineReading.Online
-        onActiveChanged: if (active && item === null) setSource("OfflineOverlay.qml", {controller: view.controller})
-    }
-    Connections {
-        target: offlineOverlay.item
-        function onLinkTapped(address) { view.url = address; }
-    }
-
     // A page's console is the page's business; without a handler it would fill the app's log.
     onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""What a screen reader hears of the real app, read over AT-SPI.
+
+Runs the app on a session bus of its own with the AT-SPI bus beside it, marks a screen
+reader as running there the way a screen reader does (ScreenReaderEnabled on
+org.a11y.Status) before the app starts, and reads the tree: the page's heading, text,
+link and button, the tab list and its two tabs, and the contact page's headings and
+links. (Qt's bridge reads that mark once, at start: a screen reader started later
+reaches the app once it is started again.)
+
+    screen_reader.py APP PORT FIXTURE_DIR
+"""
+import http.server
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+if "QUORVEL_PRIVATE_BUS" not in os.environ:
+    os.environ["QUORVEL_PRIVATE_BUS"] = "1"
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+class Pages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        name = "news" if self.path == "/amp" else self.path.strip("/")
+        try:
+            with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
+                body = page.read()
+            self.send_response(200)
+        except OSError:
+            body = b""
+            self.send_response(404)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def set_screen_reader(on):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    for prop in ("IsEnabled", "ScreenReaderEnabled"):
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", on))),
+                      None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+def nodes(node, depth=0):
+    if node is None or depth > 60:
+        return
+    yield node
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
+        yield from nodes(child, depth + 1)
+
+
+def app_window():
+    desktop = pyatspi.Registry.getDesktop(0)
+    desktop.clear_cache()
+    for app in desktop:
+        if app is None:
+            continue
+        # Read afresh each time: no events are listened to here that would refresh a cache.
+        app.set_cache_mask(Atspi.Cache.NONE)
+        for window in app:
+            if window is not None and window.name == "quorvel.kz" and window.getRoleName() == "frame":
+                return window
+    return None
+
+
+def wait_for(find, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:
+            found = None
+        if found:
+            return found
+        time.sleep(0.25)
+    return None
+
+
+def described(window):
+    window.clear_cache()
+    return [(n.getRoleName(), n.name) for n in nodes(window)]
+
+
+def has(window, role, name):
+    return (role, name) in described(window)
+
+
+def run():
+    set_screen_reader(True)
+    home = tempfile.mkdtemp()
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+               XDG_CONFIG_HOME=home + "/config")
+    app = subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for(app_window)
+        check(window is not None, "the window is in the tree, named quorvel.kz")
+        if window is None:
+            return
+        for role, name in [("document web", "Жаңалықтар"), ("heading", "Күн жаңалықтары"),
+                           ("label", "Алматыда жаңа саябақ ашылды."), ("link", "Толығырақ оқу"), ("push button", "Жазылу"),
+                           ("heading", "quorvel.kz"), ("page tab", "Басты бет"), ("page tab", "Байланыс")]:
+            check(wait_for(lambda: has(window, role, name), 20) is not None, f"{role} \"{name}\"")
+        tab_lists = [n for n in nodes(window) if n.getRoleName() == "page tab list"]
+        check(len(tab_lists) == 1, "one tab list")
+        if tab_lists:
+            tabs = [(tab.getRoleName(), tab.name) for tab in tab_lists[0]]
+            check(tabs == [("page tab", "Басты бет"), ("page tab", "Байланыс")], f"the tab list holds the two tabs: {tabs}")
+            first = tab_lists[0].getChildAtIndex(0)
+            check(first.getState().contains(pyatspi.STATE_SELECTED), "the first tab is selected")
+
+        # To the contact page, as a screen reader's user presses a tab.
+        contact = next(n for n in nodes(window) if n.getRoleName() == "page tab" and n.name == "Байланыс")
+        action = contact.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press") if "Press" in names else 0)
+        expected = [("heading", "Редакция мекенжайы:"), ("heading", "Байланыс телефоны:"), ("heading", "Жарнама бөлімі:"),
+                    ("link", "8 (7272) 12-34-56"), ("link", "info@quorvel.kz"), ("link", "8 701 123 45 67"),
+                    ("link", "ads@quorvel.kz")]
+        for role, name in expected:
+            check(wait_for(lambda: has(window, role, name), 10) is not None, f"contact page: {role} \"{name}\"")
+        unknown = [(role, name) for role, name in described(window) if role == "unknown" and not name]
+        check(not unknown, f"no unnamed node of unknown role: {unknown}")
+        if failures:
+            print("\n".join(f"  {role}: {name}" for role, name in described(window)))
+    finally:
+        app.send_signal(signal.SIGTERM)
+        try:
+            app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            app.kill()
+        subprocess.run(["rm", "-rf", home])
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    try:
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        ready = wait_for(lambda: bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                               "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                                               GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 1000, None)[0], 10)
+        check(bool(ready), "the AT-SPI bus runs")
+        if ready:
+            run()
+    finally:
+        launcher.terminate()
+        server.shutdown()
+    print(f"{len(failures)} failed" if failures else "all passed")
+    sys.exit(1 if failures else 0)
+
+
+main()
