@@ -4,6 +4,7 @@
 #include "mainscreenstate.h"
 #include "offlinecopies.h"
 #include "offlinereading.h"
+#include "pagefailures.h"
 #include "pagetexts.h"
 
 #include <QDir>
@@ -249,6 +250,8 @@ private slots:
     {
         QTest::addColumn<int>("netError");
         QTest::addColumn<bool>("missing");
+        QTest::newRow("the site's HTTP 503") << 503 << false;
+        QTest::newRow("the site's HTTP 404") << 404 << false;
         QTest::newRow("name not resolved") << -105 << true;
         QTest::newRow("internet disconnected") << -106 << true;
         QTest::newRow("connection refused") << -102 << true;
@@ -264,7 +267,7 @@ private slots:
     {
         QFETCH(int, netError);
         QFETCH(bool, missing);
-        QCOMPARE(OfflineReading::isMissingNetwork(netError), missing);
+        QCOMPARE(pageFailures::isMissingNetwork(netError), missing);
     }
 };
 

@@ -132,10 +132,19 @@ void WebEngineController::reportLoadSucceeded(const QUrl &address)
     m_offline->loadSucceeded(address);
 }
 
-void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode, bool siteAnswered)
+void WebEngineController::reportLoadStarted(const QUrl &address)
 {
-    if (!siteAnswered)
-        m_offline->loadFailed(address, errorCode);
+    m_offline->loadStarted(address);
+}
+
+void WebEngineController::reportAnswerArrived()
+{
+    m_offline->answerArrived();
+}
+
+void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode)
+{
+    m_offline->loadFailed(address, errorCode);
 }
 
 void WebEngineController::takeDownload(QObject *download)

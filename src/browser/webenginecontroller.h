@@ -47,9 +47,13 @@ public:
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);
     Q_INVOKABLE void reportFullScreen(bool fullScreen);
+    Q_INVOKABLE void reportLoadStarted(const QUrl &address);
+    // The site's first answer to the load under way has arrived.
+    Q_INVOKABLE void reportAnswerArrived();
     Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
     // siteAnswered: the site sent an HTTP error, which is shown as it is.
-    Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode, bool siteAnswered);
+    // errorCode: Chromium's net error (negative), or the HTTP status the site answered with.
+    Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode);
     // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
 

@@ -17,6 +17,7 @@ QtObject {
     readonly property color inverseSurface: "#322F35"
     readonly property color inverseSurfaceText: "#F5EFF7"
     readonly property color inversePrimary: "#D0BCFF"
+    readonly property color primaryContainer: "#EADDFF"
 
     readonly property FontLoader iconFont: FontLoader {
         source: "qrc:/qt/qml/Quorvel/fonts/MaterialIcons-Regular.ttf"

@@ -31,4 +31,13 @@ Item {
         target: offlineOverlay.item
         function onLinkTapped(address) { view.controller.browser.url = address; }
     }
+
+    // Directly under the title bar, over the page and any kept copy.
+    LoadingIndicator {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        z: 2
+        loading: view.controller !== null && view.controller.browser.loading
+    }
 }

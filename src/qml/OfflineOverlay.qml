@@ -1,8 +1,8 @@
 import QtQuick
 import Quorvel
 
-// Over the engine's error page while there is no network: the kept copy of the page, or
-// the app's own offline page.
+// Over the engine's page while the page cannot be shown: the kept copy of the page, the
+// app's own offline page, or its page for another failure.
 LightMaterial {
     id: overlay
 
@@ -25,6 +25,13 @@ LightMaterial {
     }
     Component {
         id: offlinePage
-        OfflinePage { onRetry: overlay.controller.offline.retry() }
+        OfflinePage {
+            readonly property bool failed: overlay.controller.offline.mode === OfflineReading.Failed
+            iconName: failed ? "error_outline" : "cloud_off"
+            title: failed ? overlay.controller.offline.failureTitle : "Интернет байланысы жоқ"
+            cause: failed ? overlay.controller.offline.failureCause : "Байланыс қалпына келгенде бет өзі жаңарады."
+            retryShown: overlay.controller.offline.canRetry
+            onRetry: overlay.controller.offline.retry()
+        }
     }
 }

@@ -2,10 +2,15 @@ import QtQuick
 import QtQuick.Controls.Material
 import Quorvel
 
-// The app's own page for a page that cannot load without a network and was never kept.
+// The app's own page for a page that cannot load: without a network and never kept, or
+// for another failure, in place of the engine's page.
 Rectangle {
     id: page
 
+    property string iconName: "cloud_off"
+    property string title: "Интернет байланысы жоқ"
+    property string cause: "Байланыс қалпына келгенде бет өзі жаңарады."
+    property bool retryShown: true
     signal retry()
 
     color: AppTheme.surface
@@ -20,7 +25,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "cloud_off"
+            text: page.iconName
             color: AppTheme.surfaceVariantText
             font.family: AppTheme.iconFont.name
             font.pixelSize: AppTheme.largeIconSize
@@ -31,7 +36,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Интернет байланысы жоқ"
+            text: page.title
             textFormat: Text.PlainText
             color: AppTheme.surfaceText
             font.family: "Roboto"
@@ -43,7 +48,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Байланыс қалпына келгенде бет өзі жаңарады."
+            text: page.cause
             textFormat: Text.PlainText
             color: AppTheme.surfaceVariantText
             font.pixelSize: AppTheme.bodySize
@@ -52,6 +57,7 @@ Rectangle {
         }
         Button {
             anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.retryShown
             text: "Қайталау"
             font.capitalization: Font.MixedCase
             highlighted: true

@@ -47,6 +47,7 @@ WebEngineView {
         }
         // The failed entry is the current one: loading its address again replaces it.
         function onRetryRequested(address) { view.url = address; }
+        function onStopRequested() { view.stop(); }
     }
 
     // A page's console is the page's business; without a handler it would fill the app's log.
@@ -92,14 +93,19 @@ WebEngineView {
     }
     onLoadingChanged: loadingInfo => {
         applyZoom();
-        if (loadingInfo.status === WebEngineView.LoadStartedStatus)
+        if (loadingInfo.status === WebEngineView.LoadStartedStatus) {
             rendererLost = false;
-        else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
+            controller.reportLoadStarted(loadingInfo.url);
+        } else if (loadingInfo.status === WebEngineView.LoadSucceededStatus) {
             controller.reportLoadSucceeded(loadingInfo.url);
-        else if (loadingInfo.status === WebEngineView.LoadFailedStatus)
-            controller.reportLoadFailed(loadingInfo.url, loadingInfo.errorCode,
-                                        loadingInfo.errorDomain === WebEngineView.HttpErrorDomain);
+        } else if (loadingInfo.status === WebEngineView.LoadFailedStatus) {
+            // Decided by the code, not the domain: the engine reports some net errors (an
+            // empty response) in the HTTP domain too.
+            controller.reportLoadFailed(loadingInfo.url, loadingInfo.errorCode);
+        }
     }
+    // The engine reports a tenth at once; more comes with the site's answer.
+    onLoadProgressChanged: if (loadProgress > 10) controller.reportAnswerArrived()
     onParentChanged: {
         if (parent && rendererLost)
             reload();

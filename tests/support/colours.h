@@ -12,4 +12,5 @@ inline const QColor serverErrorPage{"#f0e0c0"};
 inline const QColor keysPage{"#d0e0f0"};
 inline const QColor surface{"#fef7ff"};
 inline const QColor snackbar{"#322f35"};
+inline const QColor progressTrack{"#eaddff"};
 }

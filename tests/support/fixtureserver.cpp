@@ -1,9 +1,12 @@
 #include "fixtureserver.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <sys/socket.h>
 
 FixtureServer::FixtureServer(quint16 port, QObject *parent)
     : QObject(parent), m_pages(QStringLiteral(QUORVEL_FIXTURE_DIR))
@@ -39,12 +42,48 @@ void FixtureServer::serve(QTcpSocket *socket)
         if (header.toLower().startsWith("accept-language:"))
             m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());
     }
-    if (m_answer == Answer::Never)
+    switch (m_answer) {
+    case Answer::Never:
+        m_silent.append({socket, target});
         return;
+    case Answer::Closed:
+        socket->disconnectFromHost();
+        return;
+    case Answer::Reset: {
+        // No lingering: the close is a reset.
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        return;
+    }
+    case Answer::Late:
+        QTimer::singleShot(3000, socket, [this, socket, target] { answer(socket, target); });
+        return;
+    default:
+        answer(socket, target);
+    }
+}
 
+void FixtureServer::answerSilent()
+{
+    for (const auto &[socket, target] : std::as_const(m_silent)) {
+        if (socket)
+            answer(socket, target);
+    }
+    m_silent.clear();
+}
+
+void FixtureServer::answer(QTcpSocket *socket, const QString &target)
+{
     const QString path = QUrl(target).path();
     if (path == QLatin1String("/file")) {
         serveFile(socket, QUrlQuery(QUrl(target)));
+        return;
+    }
+    if (path == QLatin1String("/loop")) {
+        socket->write("HTTP/1.1 302 Found\r\nLocation: /loop\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                      "Content-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
         return;
     }
     QByteArray status = "204 No Content";
@@ -53,7 +92,7 @@ void FixtureServer::serve(QTcpSocket *socket)
         const QString name = path == QLatin1String("/amp") ? m_startPage : path.mid(1);
         QFile page(m_pages.filePath(name + QStringLiteral(".html")));
         if (page.open(QIODevice::ReadOnly)) {
-            status = name == QLatin1String("status500") ? "500 Internal Server Error" : "200 OK";
+            status = name.startsWith(QLatin1String("status")) ? name.mid(6).toLatin1() + " Server Error" : "200 OK";
             body = page.readAll();
         } else {
             status = "404 Not Found";

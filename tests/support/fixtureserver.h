@@ -13,8 +13,8 @@
 
 // Serves the fixture pages on 127.0.0.1 and records the path of every request.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
-// script saw by requesting "/report?..." (answered with an empty 204); "/status500" is
-// answered with HTTP status 500.
+// script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
+// answered with HTTP status NNN; "/loop" redirects to itself.
 // "/file?size=N&name=NAME" serves N bytes of fileBody() as an attachment named NAME
 // (no name given: none in the header); "&mode=drop" drops the connection halfway,
 // "&mode=hold" sends half and the rest on releaseHeld(); "&pdf" serves it inline as a PDF.
@@ -23,9 +23,10 @@ class FixtureServer : public QObject
     Q_OBJECT
 
 public:
-    // How the server answers: normally, never (the connection stays open, silent),
-    // or with the connection dropped halfway through the page.
-    enum class Answer { Pages, Never, Truncated };
+    // How the server answers: normally; never (the connection stays open, silent, until
+    // answerSilent()); with the connection dropped halfway through the page; closed with
+    // no answer; reset after the request; or after 3 s.
+    enum class Answer { Pages, Never, Truncated, Closed, Reset, Late };
 
     explicit FixtureServer(quint16 port, QObject *parent = nullptr);
     void setAnswer(Answer answer) { m_answer = answer; }
@@ -42,11 +43,14 @@ public:
     static QByteArray fileBody(int size);
     // Finishes the held files.
     void releaseHeld();
+    // Answers, as pages, the requests left silent so far.
+    void answerSilent();
     // The Accept-Language of the last request for path.
     QByteArray acceptLanguage(const QString &path) const { return m_acceptLanguages.value(path); }
 
 private:
     void serve(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QString &target);
     void serveFile(QTcpSocket *socket, const QUrlQuery &query);
 
     QTcpServer m_server;
@@ -56,6 +60,7 @@ private:
     QString m_startPage = QStringLiteral("start");
     QHash<QString, QByteArray> m_acceptLanguages;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
+    QList<QPair<QPointer<QTcpSocket>, QString>> m_silent;
 };
 
 // A fresh server for each test function: the previous one closes the port first.

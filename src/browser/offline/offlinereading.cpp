@@ -8,8 +8,11 @@
 OfflineReading::OfflineReading(const QUrl &site, const QString &folder, QObject *parent)
     : QObject(parent), m_siteHost(site.host()), m_copies(folder)
 {
-    m_retryTimer.setSingleShot(true);
+    for (QTimer *timer : {&m_retryTimer, &m_slowTimer, &m_noAnswerTimer})
+        timer->setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &OfflineReading::retry);
+    connect(&m_slowTimer, &QTimer::timeout, this, &OfflineReading::siteSlow);
+    connect(&m_noAnswerTimer, &QTimer::timeout, this, &OfflineReading::noAnswer);
 }
 
 void OfflineReading::watchNetwork()
@@ -22,36 +25,31 @@ void OfflineReading::watchNetwork()
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability reachability) {
-                    if (m_mode != Mode::Online && m_active && reachability == QNetworkInformation::Reachability::Online)
+                    if (waitsForNetwork() && m_active && reachability == QNetworkInformation::Reachability::Online)
                         retry();
                 });
     }
 }
 
-bool OfflineReading::isMissingNetwork(int netError)
+void OfflineReading::loadStarted(const QUrl &address)
 {
-    // Chromium's net errors, by their absolute value.
-    static constexpr int noNetwork[] = {
-        7,   // TIMED_OUT
-        21,  // NETWORK_CHANGED
-        100, // CONNECTION_CLOSED
-        101, // CONNECTION_RESET
-        102, // CONNECTION_REFUSED
-        103, // CONNECTION_ABORTED
-        104, // CONNECTION_FAILED
-        105, // NAME_NOT_RESOLVED
-        106, // INTERNET_DISCONNECTED
-        109, // ADDRESS_UNREACHABLE
-        118, // CONNECTION_TIMED_OUT
-        130, // PROXY_CONNECTION_FAILED
-        137, // NAME_RESOLUTION_FAILED
-        324, // EMPTY_RESPONSE
-    };
-    return std::find(std::begin(noNetwork), std::end(noNetwork), std::abs(netError)) != std::end(noNetwork);
+    m_loading = address;
+    // A copy shown for a slow site gives way to the next page.
+    if (m_mode == Mode::KeptCopy && m_slow)
+        show(Mode::Online);
+    m_slowTimer.start(slowCopyMs);
+    m_noAnswerTimer.start(noAnswerMs);
+}
+
+void OfflineReading::answerArrived()
+{
+    m_slowTimer.stop();
+    m_noAnswerTimer.stop();
 }
 
 void OfflineReading::loadSucceeded(const QUrl &address)
 {
+    answerArrived();
     m_retryTimer.stop();
     m_retryDelay = firstRetryMs;
     show(Mode::Online);
@@ -60,15 +58,45 @@ void OfflineReading::loadSucceeded(const QUrl &address)
         emit saveRequested();
 }
 
-void OfflineReading::loadFailed(const QUrl &address, int netError)
+void OfflineReading::loadFailed(const QUrl &address, int errorCode)
 {
-    if (!isMissingNetwork(netError))
+    answerArrived();
+    if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode))
         return;
+    if (pageFailures::isMissingNetwork(errorCode)) {
+        missingNetwork(address);
+        return;
+    }
+    m_retryTimer.stop();
+    m_failed = address;
+    m_failure = pageFailures::describe(errorCode);
+    show(Mode::Failed);
+    emit changed(); // the failure's texts, also when the mode stays
+}
+
+void OfflineReading::missingNetwork(const QUrl &address)
+{
     watchNetwork();
     m_failed = address;
     const OfflineCopies::Copy copy = m_copies.find(address);
     show(copy.address.isEmpty() ? Mode::NoCopy : Mode::KeptCopy, copy);
     scheduleRetry();
+}
+
+void OfflineReading::siteSlow()
+{
+    if (m_mode != Mode::Online)
+        return;
+    const OfflineCopies::Copy copy = m_copies.find(m_loading);
+    if (!copy.address.isEmpty())
+        show(Mode::KeptCopy, copy, true);
+}
+
+void OfflineReading::noAnswer()
+{
+    m_slowTimer.stop();
+    emit stopRequested();
+    missingNetwork(m_loading);
 }
 
 void OfflineReading::keep(const QUrl &address, const QString &document)
@@ -87,7 +115,8 @@ QString OfflineReading::banner() const
 {
     if (m_mode != Mode::KeptCopy)
         return {};
-    return QStringLiteral("Интернет байланысы жоқ · сақталған нұсқа, ") + m_copy.savedAt.toString(QStringLiteral("dd.MM HH:mm"));
+    return (m_slow ? QStringLiteral("Байланыс баяу · сақталған нұсқа, ") : QStringLiteral("Интернет байланысы жоқ · сақталған нұсқа, "))
+           + m_copy.savedAt.toString(QStringLiteral("dd.MM HH:mm"));
 }
 
 void OfflineReading::setActive(bool active)
@@ -98,23 +127,24 @@ void OfflineReading::setActive(bool active)
     emit activeChanged();
     if (!active)
         m_retryTimer.stop();
-    else if (m_mode != Mode::Online)
+    else if (waitsForNetwork())
         scheduleRetry();
 }
 
 void OfflineReading::retry()
 {
     m_retryTimer.stop();
-    if (m_mode != Mode::Online)
+    if (waitsForNetwork() || m_mode == Mode::Failed)
         emit retryRequested(m_failed);
 }
 
-void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy)
+void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy, bool slow)
 {
-    if (mode == m_mode && copy.file == m_copy.file && copy.savedAt == m_copy.savedAt)
+    if (mode == m_mode && copy.file == m_copy.file && copy.savedAt == m_copy.savedAt && slow == m_slow)
         return;
     m_mode = mode;
     m_copy = copy;
+    m_slow = slow;
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "offlinecopies.h"
+#include "pagefailures.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -8,11 +9,14 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// Reading without a network. Each page of the site that loads is kept as a copy; when a
-// page fails for lack of network, its copy is shown over the engine's error page, or the
-// app's own offline page when there is none. The error page stays in history as the
-// failed entry, so the back action steps as it did. The failed address is tried again
-// as soon as the system reports a network, and with a backoff, while the reader looks.
+// Reading without a network, or with a bad one. Each page of the site that loads is kept
+// as a copy; when a page fails for lack of network, or no answer comes at all, its copy is
+// shown over the engine's error page, or the app's own offline page when there is none.
+// The error page stays in history as the failed entry, so the back action steps as it
+// did. The failed address is tried again as soon as the system reports a network, and
+// with a backoff, while the reader looks. A site that is only slow shows its copy while
+// the page goes on loading; any other failure gets the app's own page in place of the
+// engine's. Only an HTTP answer of the site is shown as it came.
 class OfflineReading : public QObject
 {
     Q_OBJECT
@@ -23,27 +27,38 @@ class OfflineReading : public QObject
     Q_PROPERTY(QString copyDocument READ copyDocument NOTIFY changed)
     Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY changed)
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
+    // The app's own page for a failure other than a missing network.
+    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY changed)
+    Q_PROPERTY(QString failureCause READ failureCause NOTIFY changed)
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY changed)
     // Whether the reader can see the browser: retries wait otherwise.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
-    enum class Mode { Online, KeptCopy, NoCopy };
+    // KeptCopy: the copy, for a missing network or a slow site (see banner); NoCopy: the
+    // app's offline page; Failed: the app's page for another failure (failure).
+    enum class Mode { Online, KeptCopy, NoCopy, Failed };
     Q_ENUM(Mode)
 
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
+    // A site silent this long shows its copy while the load goes on; this much longer,
+    // the load is given up as no network.
+    static constexpr int slowCopyMs = 5000;
+    static constexpr int noAnswerMs = 30000;
     // The largest document kept, in characters.
     static constexpr int largestPage = 5 * 1024 * 1024;
 
     // Copies are kept for pages of the site, the start address's host.
     OfflineReading(const QUrl &site, const QString &folder, QObject *parent = nullptr);
 
-    // Why a net error means no network rather than an answer from the site.
-    static bool isMissingNetwork(int netError);
-
-    // From the browser, for its main frame.
+    // From the browser, for its main frame: a load started, the site's first answer
+    // arrived, the load ended.
+    void loadStarted(const QUrl &address);
+    void answerArrived();
     void loadSucceeded(const QUrl &address);
-    void loadFailed(const QUrl &address, int netError);
+    // errorCode: Chromium's net error (negative), or the site's HTTP status.
+    void loadFailed(const QUrl &address, int errorCode);
     // The document of the page at address, as saveRequested asked for it.
     Q_INVOKABLE void keep(const QUrl &address, const QString &document);
 
@@ -51,6 +66,9 @@ public:
     QString copyDocument() const;
     QUrl copyAddress() const { return m_copy.address; }
     QString banner() const;
+    QString failureTitle() const { return m_failure.title; }
+    QString failureCause() const { return m_failure.cause; }
+    bool canRetry() const { return m_mode == Mode::NoCopy || (m_mode == Mode::Failed && m_failure.retryHelps); }
     bool isActive() const { return m_active; }
     void setActive(bool active);
 
@@ -64,9 +82,16 @@ signals:
     void retryRequested(const QUrl &address);
     // Hand the document of the page shown to keep().
     void saveRequested();
+    // Give up the load under way: no answer came.
+    void stopRequested();
 
 private:
-    void show(Mode mode, const OfflineCopies::Copy &copy = {});
+    // Shown for lack of network: retries bring the page back.
+    bool waitsForNetwork() const { return m_mode == Mode::NoCopy || (m_mode == Mode::KeptCopy && !m_slow); }
+    void show(Mode mode, const OfflineCopies::Copy &copy = {}, bool slow = false);
+    void missingNetwork(const QUrl &address);
+    void siteSlow();
+    void noAnswer();
     void scheduleRetry();
     void watchNetwork();
 
@@ -74,9 +99,14 @@ private:
     OfflineCopies m_copies;
     Mode m_mode = Mode::Online;
     OfflineCopies::Copy m_copy;
+    bool m_slow = false;
+    PageFailure m_failure;
     QUrl m_failed;
+    QUrl m_loading;
     bool m_active = true;
     bool m_watchingNetwork = false;
     int m_retryDelay = firstRetryMs;
     QTimer m_retryTimer;
+    QTimer m_slowTimer;
+    QTimer m_noAnswerTimer;
 };
