@@ -110,8 +110,8 @@ def described(window):
     return [(n.getRoleName(), n.name) for n in nodes(window)]
 
 
-def has(window, role, name):
-    return (role, name) in described(window)
+def has(window, roles, name):
+    return any((role, name) in described(window) for role in roles.split("|"))
 
 
 def run():
@@ -126,9 +126,12 @@ def run():
         if window is None:
             return
         for role, name in [("document web", "Жаңалықтар"), ("heading", "Күн жаңалықтары"),
-                           ("label", "Алматыда жаңа саябақ ашылды."), ("link", "Толығырақ оқу"), ("push button", "Жазылу"),
+                           ("label", "Алматыда жаңа саябақ ашылды."), ("link", "Толығырақ оқу"),
+                           ("push button|button", "Жазылу"),
                            ("heading", "quorvel.kz"), ("page tab", "Басты бет"), ("page tab", "Байланыс")]:
             check(wait_for(lambda: has(window, role, name), 20) is not None, f"{role} \"{name}\"")
+        if failures:
+            print("\n".join(f"  {role}: {name}" for role, name in described(window)))
         tab_lists = [n for n in nodes(window) if n.getRoleName() == "page tab list"]
         check(len(tab_lists) == 1, "one tab list")
         if tab_lists:

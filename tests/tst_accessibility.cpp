@@ -11,9 +11,13 @@
 #include <algorithm>
 
 namespace {
+// The app's own nodes: the page's content is the engine's, read over AT-SPI by the
+// screen_reader test (walked in process, Qt 6.8's engine crashes on a copy's view).
 QList<QAccessibleInterface *> nodesUnder(QAccessibleInterface *node)
 {
     QList<QAccessibleInterface *> nodes;
+    if (node->role() == QAccessible::Client || node->role() == QAccessible::WebDocument)
+        return nodes;
     for (int i = 0; i < node->childCount(); ++i) {
         if (QAccessibleInterface *child = node->child(i))
             nodes << child << nodesUnder(child);
