@@ -1,3 +1,22 @@
+# The app's reverse-DNS id, from the start address's host: quorvel.kz gives
+# kz.quorvel.Quorvel (the name of its desktop entry, metadata and icon).
+function(quorvel_app_id url out)
+    if(NOT url MATCHES "^[a-z]+://([^/:?#]+)")
+        message(FATAL_ERROR "QUORVEL_START_URL '${url}' has no host")
+    endif()
+    string(TOLOWER "${CMAKE_MATCH_1}" host)
+    string(REGEX REPLACE "^www\\." "" host "${host}")
+    string(REPLACE "-" "_" host "${host}")
+    string(REPLACE "." ";" labels "${host}")
+    list(GET labels 0 first)
+    list(REVERSE labels)
+    list(JOIN labels "." reversed)
+    string(SUBSTRING "${first}" 0 1 initial)
+    string(TOUPPER "${initial}" initial)
+    string(SUBSTRING "${first}" 1 -1 rest)
+    set(${out} "${reversed}.${initial}${rest}" PARENT_SCOPE)
+endfunction()
+
 # The site name and start address are compiled in; refuse values the app could not honour.
 # The start address: absolute, path /amp, https (plain http only for a loopback host,
 # so the app can be pointed at a local test site).

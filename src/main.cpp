@@ -1,3 +1,4 @@
+#include "appidentity.h"
 #include "appwindows.h"
 #include "backendregistration.h"
 #include "siteinfo.h"
@@ -8,6 +9,8 @@
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(QuorvelPlugin)
 
@@ -22,6 +25,14 @@ QByteArray launchActivationToken()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::printf("quorvel %s\n", appIdentity::version);
+        return 0;
+    }
+    // X11's window class, which launchers match against the desktop entry's StartupWMClass;
+    // Wayland's app id is the desktop file name set below.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", appIdentity::id);
     registerBrowserBackends();
     // Read before the application object, which takes these out of the environment.
     const QByteArray activationToken = launchActivationToken();
@@ -29,7 +40,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quorvel"));
     app.setApplicationDisplayName(SiteInfo::name());
-    app.setDesktopFileName(QStringLiteral("quorvel"));
+    app.setApplicationVersion(QString::fromLatin1(appIdentity::version));
+    app.setDesktopFileName(QString::fromLatin1(appIdentity::id));
 
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (!instance.isPrimary()) {

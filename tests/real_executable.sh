@@ -3,7 +3,7 @@
 # whose class matches the desktop entry, listens on no port (no remote debugging), ends
 # cleanly on SIGTERM and writes nothing to its log on the way.
 set -euo pipefail
-executable=$1 site_name=$2 qt_version=$3
+executable=$1 site_name=$2 qt_version=$3 app_id=$4
 data=$(mktemp -d)
 log=$data/log
 XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$executable" >/dev/null 2>"$log" &
@@ -19,8 +19,8 @@ window=$(xwininfo -name "$site_name" | awk '/Window id:/ {print $4}')
 [ -n "$window" ] || { echo "no window titled $site_name"; exit 1; }
 class=$(xprop -id "$window" WM_CLASS)
 case "$class" in
-    *'"quorvel"'*) ;;
-    *) echo "window class is $class, expected quorvel"; exit 1 ;;
+    *"\"$app_id\""*) ;;
+    *) echo "window class is $class, expected $app_id"; exit 1 ;;
 esac
 sleep 2
 kill -0 $app || { echo "the app exited"; exit 1; }
