@@ -1,4 +1,5 @@
 #include "acceptlanguage.h"
+#include "appidentity.h"
 #include "appprocess.h"
 #include "apprunner.h"
 #include "appwindows.h"
@@ -21,7 +22,8 @@ int siteWindowsOnDisplay()
     QProcess tree;
     tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
     tree.waitForFinished();
-    return int(tree.readAllStandardOutput().count("\"quorvel.kz\": (\"quorvel_test_app\" \"quorvel\")"));
+    // Titled by the site, of the app's window class.
+    return int(tree.readAllStandardOutput().count(QByteArray("\"quorvel.kz\": (\"") + appIdentity::id + "\" \"quorvel\")"));
 }
 
 QProcessEnvironment withLanguage(const QString &lang)
