@@ -25,10 +25,15 @@ for _ in range(40):
     if owned:
         break
     time.sleep(0.25)
+# Newer bus launchers (at-spi2-core 2.62) have IsEnabled alone.
 for prop in ("IsEnabled", "ScreenReaderEnabled"):
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", screen_reader))),
-                  None, Gio.DBusCallFlags.NONE, 5000, None)
+    try:
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", screen_reader))),
+                      None, Gio.DBusCallFlags.NONE, 5000, None)
+    except GLib.Error as error:
+        if "InvalidArgs" not in str(error):
+            raise
 try:
     status = subprocess.call(sys.argv[2:])
 finally:

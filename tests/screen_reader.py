@@ -3,7 +3,8 @@
 
 Runs the app on a session bus of its own with the AT-SPI bus beside it, marks a screen
 reader as running there the way a screen reader does (ScreenReaderEnabled on
-org.a11y.Status) before the app starts, and reads the tree: the page's heading, text,
+org.a11y.Status, or IsEnabled where the bus launcher has no other, and a listener for
+events) before the app starts, and reads the tree: the page's heading, text,
 link and button, the tab list and its two tabs, and the contact page's headings and
 links. (Qt's bridge reads that mark once, at start: a screen reader started later
 reaches the app once it is started again.)
@@ -59,11 +60,22 @@ class Pages(http.server.BaseHTTPRequestHandler):
 
 
 def set_screen_reader(on):
+    # Both properties where the bus launcher has them; newer ones (at-spi2-core 2.62) keep
+    # IsEnabled alone, and also turn it on when an assistive technology listens for events.
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    set_any = False
     for prop in ("IsEnabled", "ScreenReaderEnabled"):
-        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                      GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", on))),
-                      None, Gio.DBusCallFlags.NONE, 5000, None)
+        try:
+            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                          GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", on))),
+                          None, Gio.DBusCallFlags.NONE, 5000, None)
+            set_any = True
+        except GLib.Error as error:
+            if "InvalidArgs" not in str(error):
+                raise
+    check(set_any, "a screen reader is marked as running")
+    # As a screen reader does: listen for focus changes.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:focused")
 
 
 def nodes(node, depth=0):
