@@ -50,6 +50,15 @@ WebEngineView {
         function onStopRequested() { view.stop(); }
     }
 
+    // The app's own menu, in Kazakh, in place of the engine's; loaded with its first use.
+    onContextMenuRequested: request => {
+        request.accepted = true;
+        if (pageMenu.item === null)
+            pageMenu.setSource("PageMenuPopup.qml", {view: view});
+        pageMenu.item.openFor(request);
+    }
+    Loader { id: pageMenu }
+
     // A page's console is the page's business; without a handler it would fill the app's log.
     onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 

@@ -86,6 +86,14 @@ void FixtureServer::answer(QTcpSocket *socket, const QString &target)
         socket->disconnectFromHost();
         return;
     }
+    if (path.endsWith(QLatin1String(".png"))) {
+        QFile picture(m_pages.filePath(path.mid(1)));
+        const QByteArray body = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray status = "204 No Content";
     QByteArray body;
     if (!path.startsWith(QLatin1String("/report"))) {

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtWebEngine
+import Quorvel
+
+// The page's menu, at the pointer (or at the focused element, for the Menu key), with the
+// items PageMenu gives for what was clicked.
+Menu {
+    id: menu
+
+    required property WebEngineView view
+    property url linkUrl
+    property var entries: []
+
+    // Wide enough for the longest item; Material 3 menus are at most 280 wide.
+    width: 260
+    Material.theme: Material.Light
+    Material.background: AppTheme.surfaceContainer
+    Material.foreground: AppTheme.surfaceText
+
+    function openFor(request) {
+        linkUrl = request.linkUrl;
+        entries = PageMenu.items(request.linkUrl.toString() !== "",
+                                 request.mediaType === ContextMenuRequest.MediaTypeImage,
+                                 request.selectedText !== "", request.isContentEditable,
+                                 view.canGoBack, view.canGoForward);
+        popup(view, request.position.x, request.position.y);
+    }
+
+    function act(action) {
+        switch (action) {
+        case PageMenu.OpenLink: view.url = menu.linkUrl; break;
+        case PageMenu.CopyLink: view.triggerWebAction(WebEngineView.CopyLinkToClipboard); break;
+        case PageMenu.SaveImage: view.triggerWebAction(WebEngineView.DownloadImageToDisk); break;
+        case PageMenu.CopyImageLink: view.triggerWebAction(WebEngineView.CopyImageUrlToClipboard); break;
+        case PageMenu.Copy: view.triggerWebAction(WebEngineView.Copy); break;
+        case PageMenu.Cut: view.triggerWebAction(WebEngineView.Cut); break;
+        case PageMenu.Paste: view.triggerWebAction(WebEngineView.Paste); break;
+        case PageMenu.SelectAll: view.triggerWebAction(WebEngineView.SelectAll); break;
+        case PageMenu.Back: view.goBack(); break;
+        case PageMenu.Forward: view.goForward(); break;
+        case PageMenu.Reload: view.reload(); break;
+        case PageMenu.CopyPageAddress: PageMenu.copyText(view.url.toString()); break;
+        }
+    }
+
+    Repeater {
+        model: menu.entries
+        MenuItem {
+            required property var modelData
+            text: modelData.text
+            enabled: modelData.enabled
+            font.capitalization: Font.MixedCase
+            onTriggered: menu.act(modelData.action)
+        }
+    }
+}

@@ -1,0 +1,163 @@
+#include "apprunner.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+const QColor menuPage{"#e8f0d8"};
+const QColor secondPage{"#ffe0c0"};
+
+// Where each kind of target lies on the menu fixture page, in window coordinates.
+QPoint targetPoint(const QString &target)
+{
+    const int top = 56; // under the title bar
+    if (target == "link")
+        return {60, top + 60};
+    if (target == "image")
+        return {60, top + 180};
+    if (target == "selection")
+        return {40, top + 270};
+    if (target == "field")
+        return {60, top + 330};
+    return {300, top + 600};
+}
+
+QList<QQuickItem *> menuItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->isVisible() && child->inherits("QQuickMenuItem"))
+            items << child;
+        items << menuItems(child);
+    }
+    return items;
+}
+
+QStringList texts(const QList<QQuickItem *> &items)
+{
+    QStringList all;
+    for (QQuickItem *item : items)
+        all << item->property("text").toString();
+    return all;
+}
+}
+
+// The app's own page menu, in Kazakh, against the real browser.
+class PageMenuTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+
+    static void openMenu(AppRunner &app, const QString &target)
+    {
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/menu");
+        QTRY_VERIFY(app.showsLoaded("/menu"));
+        app.clickPage(targetPoint("plain"), menuPage);
+        if (target == "history") { // a link followed by a tap: the page has history behind it
+            QTest::mouseClick(app.window(), Qt::LeftButton, {}, targetPoint("link"));
+            QTRY_VERIFY(app.showsLoaded("/second"));
+            QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
+            // Input reaches a page once its first frame is on screen.
+            QTRY_COMPARE(app.grab().pixelColor(targetPoint(target)), secondPage);
+        }
+        if (target == "selection") // a double click selects the word
+            QTest::mouseDClick(app.window(), Qt::LeftButton, {}, targetPoint(target));
+        QTest::mouseClick(app.window(), Qt::RightButton, {}, targetPoint(target));
+        QTRY_VERIFY(!menuItems(app.window()->contentItem()).isEmpty());
+    }
+
+    static void choose(AppRunner &app, const QString &text)
+    {
+        for (QQuickItem *item : menuItems(app.window()->contentItem())) {
+            if (item->property("text").toString() == text) {
+                QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                                  item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                return;
+            }
+        }
+        QFAIL(qPrintable("no menu item " + text));
+    }
+
+private slots:
+    void init() { QVERIFY(restartFixtureServer(server)); }
+
+    void itemsForWhatWasClicked_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("items");
+        const QStringList always{"Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру"};
+        QTest::newRow("a link") << "link" << QStringList{"Сілтемені ашу", "Сілтемені көшіру"} + always;
+        QTest::newRow("an image") << "image" << QStringList{"Суретті сақтау", "Сурет сілтемесін көшіру"} + always;
+        QTest::newRow("a selection") << "selection" << QStringList{"Көшіру"} + always;
+        QTest::newRow("a field") << "field" << QStringList{"Қию", "Көшіру", "Қою", "Барлығын белгілеу"} + always;
+        QTest::newRow("the plain page") << "plain" << always;
+        QTest::newRow("a page with history behind it") << "history" << always;
+    }
+
+    void itemsForWhatWasClicked()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, items);
+        AppRunner app;
+        openMenu(app, target);
+        QTRY_COMPARE(texts(menuItems(app.window()->contentItem())), items);
+        QTest::qWait(300); // the menu's opening transition
+        QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
+        app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/page-menu-%1.png").arg(target));
+        // Back and forward only where there is history that way.
+        const bool back = app.browser()->property("canGoBack").toBool();
+        QCOMPARE(back, target == "history");
+        for (QQuickItem *item : menuItems(app.window()->contentItem())) {
+            const QString text = item->property("text").toString();
+            if (text == "Артқа" || text == "Алға")
+                QCOMPARE(item->isEnabled(), text == "Артқа" && back);
+        }
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("copy link") << "link" << "Сілтемені көшіру";
+        QTest::newRow("open link") << "link" << "Сілтемені ашу";
+        QTest::newRow("copy page address") << "plain" << "Бет сілтемесін көшіру";
+        QTest::newRow("save image") << "image" << "Суретті сақтау";
+        QTest::newRow("back") << "history" << "Артқа";
+        QTest::newRow("reload") << "plain" << "Қайта жүктеу";
+    }
+
+    void actions()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, item);
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).removeRecursively();
+        QGuiApplication::clipboard()->clear();
+        AppRunner app;
+        openMenu(app, target);
+        choose(app, item);
+        if (item == "Сілтемені көшіру")
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), AppRunner::fixtureAddress("/second").toString());
+        else if (item == "Бет сілтемесін көшіру")
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), AppRunner::fixtureAddress("/menu").toString());
+        else if (item == "Сілтемені ашу")
+            QTRY_VERIFY(app.showsLoaded("/second"));
+        else if (item == "Суретті сақтау")
+            QTRY_COMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).entryList(QDir::Files),
+                         QStringList{"picture.png"});
+        else if (item == "Артқа")
+            QTRY_VERIFY2(app.showsLoaded("/menu"), qPrintable(app.browser()->property("url").toString()));
+        else
+            QTRY_COMPARE(server->count("/menu"), 2);
+        QTRY_VERIFY(menuItems(app.window()->contentItem()).isEmpty());
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(PageMenuTest)
+#include "tst_pagemenu.moc"
