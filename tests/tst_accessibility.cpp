@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
 #include "offlinereading.h"
 
@@ -86,7 +87,7 @@ private slots:
     void init()
     {
         QVERIFY(restartFixtureServer(server));
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/offline").removeRecursively();
+        offlineFolder().removeRecursively();
     }
 
     void rolesAndNames_data()

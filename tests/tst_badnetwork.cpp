@@ -1,6 +1,7 @@
 #include "apprunner.h"
 #include "colours.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
 #include "offlinereading.h"
 #include "picture.h"
@@ -23,11 +24,6 @@ QQuickItem *itemNamed(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
-}
-
-QDir offlineFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/offline");
 }
 }
 
@@ -99,7 +95,7 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/amp"));
             tls = std::make_unique<UntrustedTlsServer>(QUORVEL_TEST_PORT + 1);
             QVERIFY(tls->isListening());
-            app.state()->webViewController()->loadRequest({QUrl(QStringLiteral("https://127.0.0.1:%1/amp").arg(QUORVEL_TEST_PORT + 1))});
+            app.state()->webViewController()->loadRequest({tls->startAddress()});
         } else if (fault == "loop" || fault == "503") {
             QTRY_VERIFY(app.showsLoaded("/amp"));
             app.load(fault == "loop" ? "/loop" : "/status503");

@@ -4,6 +4,7 @@
 #include "downloads.h"
 #include "fakeopener.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
 #include "pagetexts.h"
 #include "picture.h"
@@ -16,11 +17,6 @@
 #include <QTest>
 
 namespace {
-QDir downloadFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-}
-
 QStringList savedFiles()
 {
     return downloadFolder().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -58,7 +58,7 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/amp"));
             tls = std::make_unique<UntrustedTlsServer>(QUORVEL_TEST_PORT + 1);
             QVERIFY(tls->isListening());
-            app.state()->webViewController()->loadRequest({QUrl(QStringLiteral("https://127.0.0.1:%1/amp").arg(QUORVEL_TEST_PORT + 1))});
+            app.state()->webViewController()->loadRequest({tls->startAddress()});
             QTRY_VERIFY(tls->handshakes > 0 && !app.browser()->property("loading").toBool());
         } else if (!page.isEmpty()) {
             QTRY_VERIFY(app.showsLoaded("/amp"));

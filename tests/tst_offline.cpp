@@ -1,6 +1,7 @@
 #include "apprunner.h"
 #include "colours.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
 #include "offlinecopies.h"
 #include "offlinereading.h"
@@ -14,11 +15,6 @@
 #include <QTest>
 
 namespace {
-QDir offlineFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/offline");
-}
-
 int keptCopies()
 {
     return int(offlineFolder().entryList({"*.html"}, QDir::Files).size());

@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
 
 #include <QClipboard>
@@ -137,7 +138,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, item);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).removeRecursively();
+        downloadFolder().removeRecursively();
         QGuiApplication::clipboard()->clear();
         AppRunner app;
         openMenu(app, target);
@@ -149,8 +150,7 @@ private slots:
         else if (item == "Сілтемені ашу")
             QTRY_VERIFY(app.showsLoaded("/second"));
         else if (item == "Суретті сақтау")
-            QTRY_COMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).entryList(QDir::Files),
-                         QStringList{"picture.png"});
+            QTRY_COMPARE(downloadFolder().entryList(QDir::Files), QStringList{"picture.png"});
         else if (item == "Артқа")
             QTRY_VERIFY2(app.showsLoaded("/menu"), qPrintable(app.browser()->property("url").toString()));
         else

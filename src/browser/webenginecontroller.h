@@ -51,7 +51,6 @@ public:
     // The site's first answer to the load under way has arrived.
     Q_INVOKABLE void reportAnswerArrived();
     Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
-    // siteAnswered: the site sent an HTTP error, which is shown as it is.
     // errorCode: Chromium's net error (negative), or the HTTP status the site answered with.
     Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode);
     // A download the engine asks for, handed over from QML, where its Quick type is known.

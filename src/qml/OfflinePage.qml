@@ -7,10 +7,10 @@ import Quorvel
 Rectangle {
     id: page
 
-    property string iconName: "cloud_off"
-    property string title: "Интернет байланысы жоқ"
-    property string cause: "Байланыс қалпына келгенде бет өзі жаңарады."
-    property bool retryShown: true
+    required property string iconName
+    required property string title
+    required property string cause
+    required property bool retryShown
     signal retry()
 
     color: AppTheme.surface

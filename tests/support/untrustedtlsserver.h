@@ -6,6 +6,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 // A TLS server whose self-signed certificate no browser trusts.
 class UntrustedTlsServer : public QSslServer
@@ -30,6 +31,9 @@ public:
         });
         listen(QHostAddress::LocalHost, port);
     }
+
+    // The start page's address on this server.
+    QUrl startAddress() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/amp").arg(serverPort())); }
 
     int handshakes = 0;
     int requests = 0;
