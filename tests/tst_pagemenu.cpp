@@ -76,6 +76,10 @@ private:
 
     static void choose(AppRunner &app, const QString &text)
     {
+        // Items move while the menu opens; a click then can land on a neighbour.
+        QObject *menu = menuItems(app.window()->contentItem()).constFirst()->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
         for (QQuickItem *item : menuItems(app.window()->contentItem())) {
             if (item->property("text").toString() == text) {
                 QTest::mouseClick(app.window(), Qt::LeftButton, {},
