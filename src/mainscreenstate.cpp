@@ -43,6 +43,9 @@ void MainScreenState::_onItemTapped(int index)
         _webViewController->loadRequest(startRequest());
     if (_selectedIndex == index)
         return;
+    // The find bar belongs to the page; leaving it closes the bar.
+    if (_webViewController && _webViewController->finder())
+        _webViewController->finder()->close();
     _selectedIndex = index;
     emit selectedIndexChanged();
 }
@@ -103,9 +106,31 @@ void MainScreenState::readerAction(ReaderKeys::Action action)
     case ReaderKeys::Action::ZoomReset:
         zoomTo(1);
         break;
+    case ReaderKeys::Action::SaveAsPdf:
+        _webViewController->saveAsPdf();
+        break;
+    case ReaderKeys::Action::Find:
+    case ReaderKeys::Action::FindNext:
+    case ReaderKeys::Action::FindPrevious:
+        find(action);
+        break;
     default:
         break;
     }
+}
+
+void MainScreenState::find(ReaderKeys::Action action)
+{
+    PageFinder *finder = _webViewController->finder();
+    if (!finder)
+        return;
+    // F3 and Shift+F3 step through the matches of an open bar, and open a closed one.
+    if (!finder->isOpen() || action == ReaderKeys::Action::Find)
+        finder->open();
+    else if (action == ReaderKeys::Action::FindNext)
+        finder->next();
+    else
+        finder->previous();
 }
 
 void MainScreenState::zoomTo(double factor)

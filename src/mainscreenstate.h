@@ -54,6 +54,7 @@ private:
     static LoadRequest startRequest();
 
     void zoomTo(double factor);
+    void find(ReaderKeys::Action action);
 
     qint64 _selectedIndex = 0;
     double m_zoomFactor = 1;

@@ -56,10 +56,16 @@ public:
         *m_log << QStringLiteral("zoom %1").arg(factor);
         return readyFuture();
     }
+    QFuture<void> saveAsPdf() override
+    {
+        *m_log << "saveAsPdf";
+        return readyFuture();
+    }
     QQuickItem *browser() const override { return nullptr; }
     bool isFullScreen() const override { return fullScreen; }
     Downloads *downloads() const override { return nullptr; }
     OfflineReading *offline() const override { return nullptr; }
+    PageFinder *finder() const override { return nullptr; }
     void exitFullScreen() override
     {
         *m_log << "exitFullScreen";
@@ -241,8 +247,9 @@ private slots:
         QTest::newRow("quit") << 0 << QList<A>{A::Quit} << QStringList() << QStringList{"leave"};
         QTest::newRow("window full screen") << 0 << QList<A>{A::ToggleFullScreen} << QStringList()
                                             << QStringList{"full screen"};
+        QTest::newRow("save as PDF") << 0 << QList<A>{A::SaveAsPdf} << QStringList{"saveAsPdf"} << QStringList();
         QTest::newRow("contact page: browser keys do nothing")
-            << 1 << QList<A>{A::Reload, A::Forward, A::ZoomIn, A::ZoomOut, A::ZoomReset} << QStringList()
+            << 1 << QList<A>{A::Reload, A::Forward, A::ZoomIn, A::ZoomOut, A::ZoomReset, A::SaveAsPdf} << QStringList()
             << QStringList();
         QTest::newRow("contact page: quit and full screen work")
             << 1 << QList<A>{A::ToggleFullScreen, A::Quit} << QStringList() << QStringList{"full screen", "leave"};
@@ -291,6 +298,12 @@ private slots:
         QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << int(A::ZoomReset);
         QTest::newRow("F11") << int(Qt::Key_F11) << 0 << int(A::ToggleFullScreen);
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << int(A::Quit);
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << int(Qt::ControlModifier) << int(A::Find);
+        QTest::newRow("F3") << int(Qt::Key_F3) << 0 << int(A::FindNext);
+        QTest::newRow("Shift+F3") << int(Qt::Key_F3) << int(Qt::ShiftModifier) << int(A::FindPrevious);
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << int(Qt::ControlModifier) << int(A::SaveAsPdf);
+        QTest::newRow("Ctrl+Shift+F3") << int(Qt::Key_F3) << int(Qt::ControlModifier | Qt::ShiftModifier) << -1;
+        QTest::newRow("F alone") << int(Qt::Key_F) << 0 << -1;
         QTest::newRow("R alone") << int(Qt::Key_R) << 0 << -1;
         QTest::newRow("Right alone") << int(Qt::Key_Right) << 0 << -1;
         QTest::newRow("Ctrl+Alt+R") << int(Qt::Key_R) << int(Qt::ControlModifier | Qt::AltModifier) << -1;

@@ -11,6 +11,7 @@
 
 #include "downloads.h"
 #include "offlinereading.h"
+#include "pagefinder.h"
 
 enum class JavaScriptMode { Disabled, Unrestricted };
 
@@ -38,6 +39,8 @@ class BrowserController : public QObject
     Q_PROPERTY(Downloads *downloads READ downloads CONSTANT)
     // Reading without a network, if the browser can keep copies.
     Q_PROPERTY(OfflineReading *offline READ offline CONSTANT)
+    // Find in the page, if the browser can search it.
+    Q_PROPERTY(PageFinder *finder READ finder CONSTANT)
 
 public:
     using QObject::QObject;
@@ -51,11 +54,14 @@ public:
     virtual QFuture<void> reload() = 0;
     // From 0.25 to 5; 1 is the page's own size.
     virtual QFuture<void> setZoomFactor(double factor) = 0;
+    // Saves the page shown as a PDF among the downloads, at the reader's request.
+    virtual QFuture<void> saveAsPdf() = 0;
 
     virtual QQuickItem *browser() const = 0;
     virtual bool isFullScreen() const = 0;
     virtual Downloads *downloads() const = 0;
     virtual OfflineReading *offline() const = 0;
+    virtual PageFinder *finder() const = 0;
     // Closes the full-screen page and tells the page that full screen ended.
     Q_INVOKABLE virtual void exitFullScreen() = 0;
 

@@ -16,7 +16,8 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
       m_offline(new OfflineReading(QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size()))),
                                    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                        .filePath(QStringLiteral("offline")),
-                                   this))
+                                   this)),
+      m_finder(new PageFinder(this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
@@ -88,6 +89,14 @@ QFuture<void> WebEngineController::setZoomFactor(double factor)
         m_zoomFactor = factor;
         emit zoomFactorChanged();
     }
+    return readyFuture();
+}
+
+QFuture<void> WebEngineController::saveAsPdf()
+{
+    // Over a failed load the reader sees the app's own page, not the engine's.
+    if (m_offline->mode() == OfflineReading::Mode::Online)
+        emit pdfRequested();
     return readyFuture();
 }
 

@@ -32,11 +32,13 @@ public:
     QFuture<void> goForward() override;
     QFuture<void> reload() override;
     QFuture<void> setZoomFactor(double factor) override;
+    QFuture<void> saveAsPdf() override;
 
     QQuickItem *browser() const override;
     bool isFullScreen() const override;
     Downloads *downloads() const override { return m_downloads; }
     OfflineReading *offline() const override { return m_offline; }
+    PageFinder *finder() const override { return m_finder; }
     void exitFullScreen() override;
 
     bool javaScriptEnabled() const { return m_javaScriptEnabled; }
@@ -64,6 +66,7 @@ signals:
     void reloadRequested();
     void zoomFactorChanged();
     void fullScreenExitRequested();
+    void pdfRequested();
 
 private:
     void setFullScreen(bool fullScreen);
@@ -75,6 +78,7 @@ private:
     QQuickWebEngineProfile *m_profile;
     Downloads *m_downloads;
     OfflineReading *m_offline;
+    PageFinder *m_finder;
     QQuickWebEngineProfile *m_copyProfile = nullptr;
     QPointer<QQuickItem> m_browser;
 };

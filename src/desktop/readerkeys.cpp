@@ -17,10 +17,13 @@ bool ReaderKeys::actionFor(int key, Qt::KeyboardModifiers modifiers, Action *act
         *action = a;
         return true;
     };
+    if (key == Qt::Key_F3 && (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier)
+        return found(Action::FindPrevious);
     if (held == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_F5: return found(Action::Reload);
         case Qt::Key_F11: return found(Action::ToggleFullScreen);
+        case Qt::Key_F3: return found(Action::FindNext);
         case Qt::Key_Forward: return found(Action::Forward);
         default: return false;
         }
@@ -36,6 +39,8 @@ bool ReaderKeys::actionFor(int key, Qt::KeyboardModifiers modifiers, Action *act
     case Qt::Key_Minus: return found(Action::ZoomOut);
     case Qt::Key_0: return found(Action::ZoomReset);
     case Qt::Key_Q: return found(Action::Quit);
+    case Qt::Key_F: return found(Action::Find);
+    case Qt::Key_P: return found(Action::SaveAsPdf);
     default: return false;
     }
 }

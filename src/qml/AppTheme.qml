@@ -18,6 +18,7 @@ QtObject {
     readonly property color inverseSurfaceText: "#F5EFF7"
     readonly property color inversePrimary: "#D0BCFF"
     readonly property color primaryContainer: "#EADDFF"
+    readonly property color outlineVariant: "#CAC4D0"
 
     readonly property FontLoader iconFont: FontLoader {
         source: "qrc:/qt/qml/Quorvel/fonts/MaterialIcons-Regular.ttf"

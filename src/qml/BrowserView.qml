@@ -8,10 +8,19 @@ Item {
 
     required property BrowserController controller
 
+    // Below the find bar while it is open, so that no match hides under it.
+    Item {
+        id: pageArea
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: findBar.bottom
+        anchors.bottom: parent.bottom
+    }
+
     Binding {
         target: view.controller ? view.controller.browser : null
         property: "parent"
-        value: view
+        value: pageArea
         when: view.controller && !view.controller.fullScreen
         restoreMode: Binding.RestoreNone
     }
@@ -32,12 +41,38 @@ Item {
         function onLinkTapped(address) { view.controller.browser.url = address; }
     }
 
-    // Directly under the title bar, over the page and any kept copy.
-    LoadingIndicator {
+    // Under the title bar, above the page; loaded when opened, and gone when closed, with
+    // the focus back on the page.
+    Loader {
+        id: findBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         z: 2
+        active: view.controller !== null && view.controller.finder !== null && view.controller.finder.open
+        onActiveChanged: {
+            if (active)
+                setSource("FindBar.qml", {finder: view.controller.finder});
+            else if (view.controller && view.controller.browser.visible)
+                view.controller.browser.forceActiveFocus();
+        }
+    }
+
+    // Directly under the title bar (and the find bar), over the page and any kept copy.
+    LoadingIndicator {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: findBar.bottom
+        z: 3
         loading: view.controller !== null && view.controller.browser.loading
+    }
+
+    LinkChip {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: AppTheme.snackbarMargin
+        maximumWidth: view.width - 2 * AppTheme.snackbarMargin
+        z: 3
+        address: view.controller !== null ? view.controller.browser.hoveredLink : ""
     }
 }

@@ -8,7 +8,7 @@ import Quorvel
 Menu {
     id: menu
 
-    required property WebEngineView view
+    required property WebBrowser view
     property url linkUrl
     property var entries: []
 
@@ -41,6 +41,7 @@ Menu {
         case PageMenu.Forward: view.goForward(); break;
         case PageMenu.Reload: view.reload(); break;
         case PageMenu.CopyPageAddress: PageMenu.copyText(view.url.toString()); break;
+        case PageMenu.SaveAsPdf: view.printPdf(false); break;
         }
     }
 

@@ -59,6 +59,28 @@ WebEngineView {
     }
     Loader { id: pageMenu }
 
+    // The page shown as a PDF among the downloads: at the reader's request, or the page's
+    // own print, which needs a reader's tap.
+    function printPdf(askedByPage) {
+        const path = controller.downloads.stagePdf(title, url, askedByPage);
+        if (path !== "")
+            printToPdf(path, WebEngineView.A4, WebEngineView.Portrait);
+    }
+    onPrintRequested: printPdf(true)
+    onPdfPrintingFinished: (filePath, success) => controller.downloads.pdfFinished(filePath, success)
+
+    Connections {
+        target: view.controller.finder
+        function onFindRequested(text, backward) {
+            view.findText(text, backward ? WebEngineView.FindBackward : 0);
+        }
+    }
+    onFindTextFinished: result => controller.finder.report(result.activeMatch, result.numberOfMatches)
+
+    // Where the link under the pointer or the keyboard's focus leads; empty when none.
+    property url hoveredLink
+    onLinkHovered: hoveredUrl => hoveredLink = hoveredUrl
+
     // A page's console is the page's business; without a handler it would fill the app's log.
     onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 
@@ -128,5 +150,6 @@ WebEngineView {
         function onReloadRequested() { view.reload(); }
         function onZoomFactorChanged() { view.applyZoom(); }
         function onFullScreenExitRequested() { view.fullScreenCancelled(); }
+        function onPdfRequested() { view.printPdf(false); }
     }
 }

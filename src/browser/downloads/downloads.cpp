@@ -133,7 +133,18 @@ void Downloads::follow(QWebEngineDownloadRequest *request, const QString &name)
 
 void Downloads::finish(QWebEngineDownloadRequest *request, const QString &name)
 {
-    const QString staged = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+    const QString saved = saveStaged(QDir(request->downloadDirectory()).filePath(request->downloadFileName()), name);
+    m_shown = request;
+    if (saved.isEmpty()) {
+        show(Status::Failed, name);
+        return;
+    }
+    m_finishedPath = saved;
+    show(Status::Finished, QFileInfo(saved).fileName(), 1);
+}
+
+QString Downloads::saveStaged(const QString &staged, const QString &name)
+{
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QString saved;
     if (folder.mkpath(QStringLiteral("."))) {
@@ -144,10 +155,43 @@ void Downloads::finish(QWebEngineDownloadRequest *request, const QString &name)
         }
     }
     QFile::remove(staged);
-    m_shown = request;
-    if (saved.isEmpty()) {
+    if (saved.isEmpty())
         qWarning("Cannot save a download in %s", qPrintable(folder.path()));
-        show(Status::Failed, name);
+    return saved;
+}
+
+QString Downloads::stagePdf(const QString &title, const QUrl &address, bool askedByPage)
+{
+    if (!m_pdfStaged.isEmpty())
+        return {};
+    const bool tapped = m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs;
+    if (askedByPage && !tapped)
+        return {};
+    m_sinceReaderInput.invalidate();
+    // A title is not a path: its slashes stay in the name.
+    QString stem = title;
+    stem.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    m_pdfName = safeDownloadName(stem + QStringLiteral(".pdf"), address);
+    if (m_pdfName.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 || !m_pdfName.endsWith(QStringLiteral(".pdf")))
+        m_pdfName = safeDownloadName(address.host() + QStringLiteral(".pdf"), address);
+    m_staging.mkpath(QStringLiteral("."));
+    m_pdfStaged = m_staging.filePath(QStringLiteral("page.pdf.part"));
+    QFile::remove(m_pdfStaged);
+    m_shown.clear();
+    show(Status::Running, m_pdfName);
+    return m_pdfStaged;
+}
+
+void Downloads::pdfFinished(const QString &stagedPath, bool success)
+{
+    if (stagedPath.isEmpty() || stagedPath != m_pdfStaged)
+        return;
+    m_pdfStaged.clear();
+    const QString saved = success ? saveStaged(stagedPath, m_pdfName) : QString();
+    if (!success)
+        QFile::remove(stagedPath); // whatever the engine had begun
+    if (saved.isEmpty()) {
+        show(Status::Failed, m_pdfName);
         return;
     }
     m_finishedPath = saved;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class QWebEngineDownloadRequest;
@@ -46,6 +47,12 @@ public:
     QString fileName() const { return m_fileName; }
     qreal progress() const { return m_progress; }
 
+    // Where to print a PDF of the page shown, named by its title; empty when refused: one at
+    // a time, and a page's own print needs a reader's tap, as its downloads do.
+    Q_INVOKABLE QString stagePdf(const QString &title, const QUrl &address, bool askedByPage);
+    // The engine has written (or failed to write) the PDF staged at stagedPath.
+    Q_INVOKABLE void pdfFinished(const QString &stagedPath, bool success);
+
     // Opens the latest finished file in the desktop's program for it; only on the reader's tap.
     Q_INVOKABLE void openFinished() const;
 
@@ -60,6 +67,8 @@ private:
     void show(Status status, const QString &fileName, qreal progress = -1);
     void follow(QWebEngineDownloadRequest *request, const QString &name);
     void finish(QWebEngineDownloadRequest *request, const QString &name);
+    // Moves a complete staged file into the download folder; the saved path, or empty.
+    QString saveStaged(const QString &staged, const QString &name);
 
     QDir m_staging;
     int m_unaskedThisPage = 0;
@@ -69,4 +78,6 @@ private:
     QString m_fileName;
     qreal m_progress = -1;
     QString m_finishedPath;
+    QString m_pdfStaged;
+    QString m_pdfName;
 };

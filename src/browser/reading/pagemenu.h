@@ -14,7 +14,8 @@ class PageMenu : public QObject
     QML_SINGLETON
 
 public:
-    enum class Action { OpenLink, CopyLink, SaveImage, CopyImageLink, Copy, Cut, Paste, SelectAll, Back, Forward, Reload, CopyPageAddress };
+    enum class Action { OpenLink, CopyLink, SaveImage, CopyImageLink, Copy, Cut, Paste, SelectAll, Back, Forward, Reload, CopyPageAddress,
+                        SaveAsPdf };
     Q_ENUM(Action)
 
     using QObject::QObject;

@@ -26,7 +26,8 @@ QVariantList PageMenu::items(bool link, bool image, bool selection, bool editabl
     else if (selection)
         items << item(Action::Copy, QStringLiteral("Көшіру"));
     items << item(Action::Back, QStringLiteral("Артқа"), canGoBack) << item(Action::Forward, QStringLiteral("Алға"), canGoForward)
-          << item(Action::Reload, QStringLiteral("Қайта жүктеу")) << item(Action::CopyPageAddress, QStringLiteral("Бет сілтемесін көшіру"));
+          << item(Action::Reload, QStringLiteral("Қайта жүктеу")) << item(Action::CopyPageAddress, QStringLiteral("Бет сілтемесін көшіру"))
+          << item(Action::SaveAsPdf, QStringLiteral("PDF ретінде сақтау"));
     return items;
 }
 

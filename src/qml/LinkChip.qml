@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quorvel
+
+// Where the link under the pointer (or with the keyboard's focus) leads, once it has
+// stayed there 0.3 s; gone as soon as it leaves the link.
+Rectangle {
+    id: chip
+
+    required property url address
+    property bool shown: false
+
+    objectName: "linkChip"
+    visible: shown && address.toString() !== ""
+    implicitHeight: 32
+    implicitWidth: Math.min(label.implicitWidth + 2 * AppTheme.inset, maximumWidth)
+    property real maximumWidth: 400
+    radius: 8
+    color: AppTheme.surfaceContainer
+    border.color: AppTheme.outlineVariant
+
+    Timer {
+        id: delay
+        interval: 300
+        onTriggered: chip.shown = true
+    }
+    onAddressChanged: {
+        if (address.toString() === "") {
+            delay.stop();
+            shown = false;
+        }
+        else if (!shown)
+            delay.restart();
+    }
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.text
+
+    Label {
+        id: label
+        anchors.fill: parent
+        anchors.leftMargin: AppTheme.inset
+        anchors.rightMargin: AppTheme.inset
+        verticalAlignment: Text.AlignVCenter
+        text: chip.address.toString()
+        textFormat: Text.PlainText
+        elide: Text.ElideMiddle
+        color: AppTheme.surfaceVariantText
+        font.pixelSize: AppTheme.smallSize
+    }
+}
