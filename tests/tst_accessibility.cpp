@@ -63,6 +63,16 @@ private:
         if (screen == "contact page") {
             QTRY_VERIFY(app.showsLoaded("/amp"));
             app.tapTab(1);
+        } else if (screen == "find bar") {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            QTest::keyClick(app.window(), Qt::Key_F, Qt::ControlModifier);
+        } else if (screen == "page menu") {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            app.load("/menu");
+            QTRY_VERIFY(app.showsLoaded("/menu"));
+            const QPoint plain(300, 656); // below the menu fixture's targets
+            app.clickPage(plain, QColor("#e8f0d8"));
+            QTest::mouseClick(app.window(), Qt::RightButton, {}, plain);
         } else if (screen == "offline page" || screen == "kept copy") {
             const auto wanted = screen == "offline page" ? OfflineReading::Mode::NoCopy : OfflineReading::Mode::KeptCopy;
             QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), wanted);
@@ -107,6 +117,13 @@ private slots:
         QTest::newRow("advertising heading") << contact << QAccessible::Heading << "Жарнама бөлімі:";
         QTest::newRow("advertising telephone") << contact << QAccessible::Link << "8 701 123 45 67";
         QTest::newRow("advertising e-mail") << contact << QAccessible::Link << "ads@quorvel.kz";
+        QTest::newRow("find bar") << "find bar" << QAccessible::ToolBar << "Беттен іздеу";
+        QTest::newRow("find field") << "find bar" << QAccessible::EditableText << "Беттен іздеу";
+        QTest::newRow("previous match") << "find bar" << QAccessible::Button << "Алдыңғы";
+        QTest::newRow("next match") << "find bar" << QAccessible::Button << "Келесі";
+        QTest::newRow("find bar's close") << "find bar" << QAccessible::Button << "Жабу";
+        QTest::newRow("page menu") << "page menu" << QAccessible::PopupMenu << "Бет мәзірі";
+        QTest::newRow("page menu item") << "page menu" << QAccessible::MenuItem << "Қайта жүктеу";
         QTest::newRow("offline heading") << "offline page" << QAccessible::Heading << "Интернет байланысы жоқ";
         QTest::newRow("offline text") << "offline page" << QAccessible::StaticText << "Байланыс қалпына келгенде бет өзі жаңарады.";
         QTest::newRow("retry button") << "offline page" << QAccessible::Button << "Қайталау";
@@ -140,7 +157,7 @@ private slots:
     void noNamelessNodes_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char *screen : {"first tab", "contact page", "offline page", "kept copy"})
+        for (const char *screen : {"first tab", "contact page", "offline page", "kept copy", "find bar", "page menu"})
             QTest::newRow(screen) << screen;
     }
 
@@ -158,6 +175,25 @@ private slots:
             QVERIFY2(node->role() != QAccessible::NoRole, qPrintable(describe(node)));
             QVERIFY2(node->rect().height() < window.height() * 3 / 4, qPrintable(describe(node)));
         }
+    }
+
+    // The page menu's items are inside the menu, as a screen reader walks it.
+    void pageMenuHoldsItsItems()
+    {
+        AppRunner app;
+        show(app, "page menu");
+        QAccessibleInterface *menu = nullptr;
+        QTRY_VERIFY(([&] {
+            for (QAccessibleInterface *node : nodes(app))
+                menu = node->role() == QAccessible::PopupMenu ? node : menu;
+            return menu != nullptr;
+        }()));
+        QStringList items;
+        for (QAccessibleInterface *node : nodesUnder(menu)) {
+            if (node->role() == QAccessible::MenuItem)
+                items << node->text(QAccessible::Name);
+        }
+        QCOMPARE(items, QStringList({"Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"}));
     }
 
     // The tab list holds the two tabs; the current one is selected and checked.

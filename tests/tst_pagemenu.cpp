@@ -61,12 +61,17 @@ private:
         app.load("/menu");
         QTRY_VERIFY(app.showsLoaded("/menu"));
         app.clickPage(targetPoint("plain"), menuPage);
-        if (target == "history") { // a link followed by a tap: the page has history behind it
+        if (target == "history" || target == "future") { // a link followed by a tap: history behind
             QTest::mouseClick(app.window(), Qt::LeftButton, {}, targetPoint("link"));
             QTRY_VERIFY(app.showsLoaded("/second"));
             QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
             // Input reaches a page once its first frame is on screen.
             QTRY_COMPARE(app.grab().pixelColor(targetPoint(target)), secondPage);
+        }
+        if (target == "future") { // and back again: history ahead
+            app.pressBack();
+            QTRY_VERIFY(app.showsLoaded("/menu"));
+            QTRY_COMPARE(app.grab().pixelColor(targetPoint(target)), menuPage);
         }
         if (target == "selection") // a double click selects the word
             QTest::mouseDClick(app.window(), Qt::LeftButton, {}, targetPoint(target));
@@ -97,13 +102,14 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("items");
-        const QStringList always{"Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру"};
+        const QStringList always{"Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"};
         QTest::newRow("a link") << "link" << QStringList{"Сілтемені ашу", "Сілтемені көшіру"} + always;
         QTest::newRow("an image") << "image" << QStringList{"Суретті сақтау", "Сурет сілтемесін көшіру"} + always;
         QTest::newRow("a selection") << "selection" << QStringList{"Көшіру"} + always;
         QTest::newRow("a field") << "field" << QStringList{"Қию", "Көшіру", "Қою", "Барлығын белгілеу"} + always;
         QTest::newRow("the plain page") << "plain" << always;
         QTest::newRow("a page with history behind it") << "history" << always;
+        QTest::newRow("a page with history ahead") << "future" << always;
     }
 
     void itemsForWhatWasClicked()
@@ -117,13 +123,43 @@ private slots:
         QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/page-menu-%1.png").arg(target));
         // Back and forward only where there is history that way.
-        const bool back = app.browser()->property("canGoBack").toBool();
-        QCOMPARE(back, target == "history");
         for (QQuickItem *item : menuItems(app.window()->contentItem())) {
             const QString text = item->property("text").toString();
-            if (text == "Артқа" || text == "Алға")
-                QCOMPARE(item->isEnabled(), text == "Артқа" && back);
+            if (text == "Артқа")
+                QCOMPARE(item->isEnabled(), target == "history");
+            else if (text == "Алға")
+                QCOMPARE(item->isEnabled(), target == "future");
+            else
+                QVERIFY(item->isEnabled());
         }
+    }
+
+    void keysOpenItAtTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void keysOpenItAtTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/menu");
+        QTRY_VERIFY(app.showsLoaded("/menu"));
+        app.clickPage(targetPoint("plain"), menuPage);
+        QTest::keyClick(app.window(), Qt::Key_Tab); // the link is the page's first stop
+        QTest::qWait(200);
+        QTest::keyClick(app.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(texts(menuItems(app.window()->contentItem())).mid(0, 2),
+                     QStringList({"Сілтемені ашу", "Сілтемені көшіру"}));
+        // At the link, not at the pointer.
+        QQuickItem *first = menuItems(app.window()->contentItem()).constFirst();
+        const QPointF at = first->mapToScene(QPointF(0, 0));
+        QVERIFY2(at.y() < targetPoint("image").y(), qPrintable(QString::number(at.y())));
     }
 
     void actions_data()
@@ -135,6 +171,8 @@ private slots:
         QTest::newRow("copy page address") << "plain" << "Бет сілтемесін көшіру";
         QTest::newRow("save image") << "image" << "Суретті сақтау";
         QTest::newRow("back") << "history" << "Артқа";
+        QTest::newRow("forward") << "future" << "Алға";
+        QTest::newRow("save as PDF") << "plain" << "PDF ретінде сақтау";
         QTest::newRow("reload") << "plain" << "Қайта жүктеу";
     }
 
@@ -157,6 +195,10 @@ private slots:
             QTRY_COMPARE(downloadFolder().entryList(QDir::Files), QStringList{"picture.png"});
         else if (item == "Артқа")
             QTRY_VERIFY2(app.showsLoaded("/menu"), qPrintable(app.browser()->property("url").toString()));
+        else if (item == "Алға")
+            QTRY_VERIFY2(app.showsLoaded("/second"), qPrintable(app.browser()->property("url").toString()));
+        else if (item == "PDF ретінде сақтау")
+            QTRY_COMPARE_WITH_TIMEOUT(downloadFolder().entryList(QDir::Files), QStringList{"menu.pdf"}, 15000);
         else
             QTRY_COMPARE(server->count("/menu"), 2);
         QTRY_VERIFY(menuItems(app.window()->contentItem()).isEmpty());

@@ -33,8 +33,10 @@ Rectangle {
             delay.restart();
     }
 
+    // Screen readers say where a link leads themselves; a hidden chip is no node.
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text
+    Accessible.ignored: !visible
 
     Label {
         id: label

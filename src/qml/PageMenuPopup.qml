@@ -45,6 +45,18 @@ Menu {
         }
     }
 
+    // The style's list, named as a menu: screen readers find the items inside it.
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: contentHeight + menu.topPadding + menu.bottomPadding > menu.height
+        clip: true
+        currentIndex: menu.currentIndex
+        ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: "Бет мәзірі"
+    }
+
     Repeater {
         model: menu.entries
         MenuItem {
@@ -52,6 +64,8 @@ Menu {
             text: modelData.text
             enabled: modelData.enabled
             font.capitalization: Font.MixedCase
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: text
             onTriggered: menu.act(modelData.action)
         }
     }
