@@ -5,8 +5,8 @@ Runs the app on a session bus of its own with the AT-SPI bus beside it, marks a 
 reader as running there the way a screen reader does (ScreenReaderEnabled on
 org.a11y.Status, or IsEnabled where the bus launcher has no other, and a listener for
 events) before the app starts, and reads the tree: the page's heading, text,
-link and button, the tab list and its two tabs, and the contact page's headings and
-links. (Qt's bridge reads that mark once, at start: a screen reader started later
+link and button, the tab list and its two tabs, the find bar and the page menu opened
+from the keyboard, and the contact page's headings and links. (Qt's bridge reads that mark once, at start: a screen reader started later
 reaches the app once it is started again.)
 
     screen_reader.py APP PORT FIXTURE_DIR
@@ -76,6 +76,20 @@ def set_screen_reader(on):
     check(set_any, "a screen reader is marked as running")
     # As a screen reader does: listen for focus changes.
     pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:focused")
+
+
+# X keycodes of Xvfb's keyboard, the same in its xfree86 and evdev keymaps (the Menu key's
+# is not: Shift+F10 stands for it).
+KEYCODES = {"Control_L": 37, "Shift_L": 50, "f": 41, "Escape": 9, "Tab": 23, "F10": 76}
+
+
+def press(*keys):
+    """Presses the keys together, as the reader's keyboard does."""
+    for key in keys:
+        pyatspi.Registry.generateKeyboardEvent(KEYCODES[key], None, pyatspi.KEY_PRESS)
+    for key in reversed(keys):
+        pyatspi.Registry.generateKeyboardEvent(KEYCODES[key], None, pyatspi.KEY_RELEASE)
+    time.sleep(0.3)
 
 
 def nodes(node, depth=0):
@@ -151,6 +165,25 @@ def run():
             check(tabs == [("page tab", "Басты бет"), ("page tab", "Байланыс")], f"the tab list holds the two tabs: {tabs}")
             first = tab_lists[0].getChildAtIndex(0)
             check(first.getState().contains(pyatspi.STATE_SELECTED), "the first tab is selected")
+
+        # The reading tools, from the keyboard: the find bar, then the page menu.
+        press("Control_L", "f")
+        for role, name in [("tool bar", "Беттен іздеу"), ("entry|text", "Беттен іздеу"), ("push button", "Келесі"),
+                           ("push button", "Жабу")]:
+            check(wait_for(lambda: has(window, role, name), 10) is not None, f"find bar: {role} \"{name}\"")
+        press("Escape")
+        check(wait_for(lambda: not has(window, "tool bar", "Беттен іздеу"), 10) is not None, "Escape closes the find bar")
+        press("Tab")  # to the page's link
+        press("Shift_L", "F10")
+        check(wait_for(lambda: has(window, "popup menu|menu", "Бет мәзірі"), 10) is not None, "the page menu")
+        menus = [n for n in nodes(window) if n.getRoleName() in ("popup menu", "menu") and n.name == "Бет мәзірі"]
+        items = [(n.getRoleName(), n.name) for n in nodes(menus[0])][1:] if menus else []
+        expected = ["Сілтемені ашу", "Сілтемені көшіру", "Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру",
+                    "PDF ретінде сақтау"]
+        check(items == [("menu item", name) for name in expected], f"the page menu holds its items alone: {items}")
+        press("Escape")
+        if failures:
+            print("\n".join(f"  {role}: {name}" for role, name in described(window)))
 
         # To the contact page, as a screen reader's user presses a tab.
         contact = next(n for n in nodes(window) if n.getRoleName() == "page tab" and n.name == "Байланыс")

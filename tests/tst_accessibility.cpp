@@ -122,7 +122,6 @@ private slots:
         QTest::newRow("previous match") << "find bar" << QAccessible::Button << "Алдыңғы";
         QTest::newRow("next match") << "find bar" << QAccessible::Button << "Келесі";
         QTest::newRow("find bar's close") << "find bar" << QAccessible::Button << "Жабу";
-        QTest::newRow("page menu") << "page menu" << QAccessible::PopupMenu << "Бет мәзірі";
         QTest::newRow("page menu item") << "page menu" << QAccessible::MenuItem << "Қайта жүктеу";
         QTest::newRow("offline heading") << "offline page" << QAccessible::Heading << "Интернет байланысы жоқ";
         QTest::newRow("offline text") << "offline page" << QAccessible::StaticText << "Байланыс қалпына келгенде бет өзі жаңарады.";
@@ -175,25 +174,6 @@ private slots:
             QVERIFY2(node->role() != QAccessible::NoRole, qPrintable(describe(node)));
             QVERIFY2(node->rect().height() < window.height() * 3 / 4, qPrintable(describe(node)));
         }
-    }
-
-    // The page menu's items are inside the menu, as a screen reader walks it.
-    void pageMenuHoldsItsItems()
-    {
-        AppRunner app;
-        show(app, "page menu");
-        QAccessibleInterface *menu = nullptr;
-        QTRY_VERIFY(([&] {
-            for (QAccessibleInterface *node : nodes(app))
-                menu = node->role() == QAccessible::PopupMenu ? node : menu;
-            return menu != nullptr;
-        }()));
-        QStringList items;
-        for (QAccessibleInterface *node : nodesUnder(menu)) {
-            if (node->role() == QAccessible::MenuItem)
-                items << node->text(QAccessible::Name);
-        }
-        QCOMPARE(items, QStringList({"Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"}));
     }
 
     // The tab list holds the two tabs; the current one is selected and checked.

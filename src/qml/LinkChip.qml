@@ -49,5 +49,6 @@ Rectangle {
         elide: Text.ElideMiddle
         color: AppTheme.surfaceVariantText
         font.pixelSize: AppTheme.smallSize
+        Accessible.ignored: true // the chip says it
     }
 }

@@ -14,6 +14,8 @@ Menu {
 
     // Wide enough for the longest item; Material 3 menus are at most 280 wide.
     width: 260
+    // Its name for screen readers, which hear it as a popup menu of menu items.
+    Accessible.name: "Бет мәзірі"
     Material.theme: Material.Light
     Material.background: AppTheme.surfaceContainer
     Material.foreground: AppTheme.surfaceText
@@ -45,7 +47,8 @@ Menu {
         }
     }
 
-    // The style's list, named as a menu: screen readers find the items inside it.
+    // The style's list, with its scroll indicator kept from screen readers: it is no
+    // item of the menu.
     contentItem: ListView {
         implicitHeight: contentHeight
         model: menu.contentModel
@@ -53,8 +56,6 @@ Menu {
         clip: true
         currentIndex: menu.currentIndex
         ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
-        Accessible.role: Accessible.PopupMenu
-        Accessible.name: "Бет мәзірі"
     }
 
     Repeater {
