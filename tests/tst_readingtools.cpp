@@ -120,6 +120,9 @@ private slots:
         QCOMPARE(finder(app)->text(), "алматы");
         QTRY_COMPARE(finder(app)->result(), "1/3");
         QTRY_VERIFY(highlightedPixels(app.grab()) > 100);
+        // The page lies below the bar, so that no match hides under it.
+        QQuickItem *bar = itemNamed(app.window()->contentItem(), "findBar");
+        QTRY_COMPARE(app.browser()->mapToScene(QPointF(0, 0)).y(), bar->mapToScene(QPointF(0, bar->height())).y());
         QTest::qWait(300); // the bar's and the highlights' first frames, for the README
         QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/find-bar.png"));

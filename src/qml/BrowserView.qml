@@ -8,21 +8,22 @@ Item {
 
     required property BrowserController controller
 
-    // Below the find bar while it is open, so that no match hides under it.
-    Item {
-        id: pageArea
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: findBar.bottom
-        anchors.bottom: parent.bottom
-    }
-
     Binding {
         target: view.controller ? view.controller.browser : null
         property: "parent"
-        value: pageArea
+        value: view
         when: view.controller && !view.controller.fullScreen
         restoreMode: Binding.RestoreNone
+    }
+    // Below the find bar while it is open, so that no match hides under it. (A margin, not
+    // an item of its own: the browser never passes through a size of nothing, which would
+    // lay a long page out again for seconds.)
+    Binding {
+        target: view.controller ? view.controller.browser : null
+        property: "topInset"
+        value: findBar.height
+        when: view.controller && !view.controller.fullScreen
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     // Over the browser, not inside it: the browser's node in the accessibility tree holds

@@ -10,6 +10,9 @@ WebEngineView {
     required property WebEngineController controller
 
     anchors.fill: parent
+    // Room at the top for a bar of the app's over the page.
+    property real topInset: 0
+    anchors.topMargin: topInset
 
     profile: controller.profile
     settings.javascriptEnabled: controller.javaScriptEnabled
