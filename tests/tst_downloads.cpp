@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(safeDownloadName(suggested, QUrl("https://quorvel.kz/files/report.pdf?x=1"), mimeType), expected);
     }
 
+    void pdfNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Күн жаңалықтары" << "Күн жаңалықтары.pdf";
+        QTest::newRow("slashes kept as dashes") << "Қала/ауыл\\аудан" << "Қала-ауыл-аудан.pdf";
+        QTest::newRow("hidden file") << ".bashrc" << "bashrc.pdf";
+        QTest::newRow("direction override") << QString("invoice\u202Efdp.exe") << "invoicefdp.exe.pdf";
+        QTest::newRow("a PDF's own title") << "report.PDF" << "report.pdf";
+        QTest::newRow("empty: the host") << "" << "quorvel.kz.pdf";
+        QTest::newRow("only blanks and dots: the host") << " . " << "quorvel.kz.pdf";
+        QTest::newRow("long, extension kept") << QString(300, 'n') << QString(251, 'n') + ".pdf";
+    }
+
+    void pdfNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QCOMPARE(pdfName(title, QUrl("https://quorvel.kz/news/42?x=1")), expected);
+    }
+
     void freeNames()
     {
         QTemporaryDir folder;

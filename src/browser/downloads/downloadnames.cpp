@@ -68,6 +68,21 @@ QString safeDownloadName(const QString &suggested, const QUrl &address, const QS
     return fitted(name, QString(), maxBytes);
 }
 
+QString pdfName(const QString &title, const QUrl &address, int maxBytes)
+{
+    const QString extension = QStringLiteral(".pdf");
+    QString fromTitle = title;
+    fromTitle.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (fromTitle.endsWith(extension, Qt::CaseInsensitive))
+        fromTitle.chop(extension.size());
+    for (const QString &stem : {fromTitle, address.host(), QStringLiteral("page")}) {
+        const QString name = safeDownloadName(stem + extension, address, {}, maxBytes);
+        if (name.size() > extension.size() && name.endsWith(extension))
+            return name;
+    }
+    return QStringLiteral("page") + extension;
+}
+
 QString freeDownloadPath(const QDir &folder, const QString &name, int maxBytes)
 {
     // A dangling link is taken too: writing through it would land elsewhere.

@@ -11,5 +11,9 @@
 QString safeDownloadName(const QString &suggested, const QUrl &address, const QString &mimeType = {},
                          int maxBytes = 255);
 
+// The name for a PDF of a page: its title made safe by the same rules (its slashes kept as
+// dashes, for a title is no path), with ".pdf"; the address's host for a title with nothing left.
+QString pdfName(const QString &title, const QUrl &address, int maxBytes = 255);
+
 // A path in folder under which no file exists yet: "issue.zip", then "issue (1).zip", ...
 QString freeDownloadPath(const QDir &folder, const QString &name, int maxBytes = 255);

@@ -168,12 +168,7 @@ QString Downloads::stagePdf(const QString &title, const QUrl &address, bool aske
     if (askedByPage && !tapped)
         return {};
     m_sinceReaderInput.invalidate();
-    // A title is not a path: its slashes stay in the name.
-    QString stem = title;
-    stem.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    m_pdfName = safeDownloadName(stem + QStringLiteral(".pdf"), address);
-    if (m_pdfName.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0 || !m_pdfName.endsWith(QStringLiteral(".pdf")))
-        m_pdfName = safeDownloadName(address.host() + QStringLiteral(".pdf"), address);
+    m_pdfName = pdfName(title, address);
     m_staging.mkpath(QStringLiteral("."));
     m_pdfStaged = m_staging.filePath(QStringLiteral("page.pdf.part"));
     QFile::remove(m_pdfStaged);
