@@ -168,9 +168,12 @@ def run():
 
         # The reading tools, from the keyboard: the find bar, then the page menu.
         press("Control_L", "f")
-        for role, name in [("tool bar", "Беттен іздеу"), ("entry|text", "Беттен іздеу"), ("push button", "Келесі"),
-                           ("push button", "Жабу")]:
+        for role, name in [("tool bar", "Беттен іздеу"), ("entry|text", "Беттен іздеу"), ("push button|button", "Келесі"),
+                           ("push button|button", "Жабу")]:
             check(wait_for(lambda: has(window, role, name), 10) is not None, f"find bar: {role} \"{name}\"")
+        bars = [n for n in nodes(window) if n.getRoleName() == "tool bar" and n.name == "Беттен іздеу"]
+        unnamed = [n.getRoleName() for n in nodes(bars[0]) if not n.name] if bars else []
+        check(not unnamed, f"every part of the find bar is named: {unnamed}")
         press("Escape")
         check(wait_for(lambda: not has(window, "tool bar", "Беттен іздеу"), 10) is not None, "Escape closes the find bar")
         press("Tab")  # to the page's link

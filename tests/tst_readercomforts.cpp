@@ -294,6 +294,9 @@ private slots:
         AppRunner app;
         app.tapTab(1);
         QQuickItem *const line = addressLines(app.window()->contentItem()).at(1);
+        // The page laid out and on screen before the drag is aimed at it.
+        QTRY_VERIFY(line->isVisible() && line->width() > 0);
+        app.grab();
         // A drag over the words before the address selects them.
         const QPoint from = line->mapToScene(QPointF(1, line->height() / 2)).toPoint();
         const QPoint to = addressPoint(line) - QPoint(6, 0);

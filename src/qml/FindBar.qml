@@ -57,6 +57,7 @@ LightMaterial {
         font.pixelSize: AppTheme.bodySize
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: text === ""
     }
 
     component IconButton: ToolButton {
