@@ -139,10 +139,12 @@ private slots:
             return;
         }
         if (!comesBack) {
-            // Not a network fault: nothing is tried again by itself.
-            const qsizetype requests = server->requests().size();
+            // Not a network fault: nothing is tried again by itself. (The engine asks for the
+            // site's icon once a page is shown, whenever it gets to it; that is no retry.)
+            const auto pageRequests = [&] { return server->requests().filter(QRegularExpression("^(?!/favicon\\.ico$)")); };
+            const QStringList requests = pageRequests();
             QTest::qWait(OfflineReading::firstRetryMs * 2);
-            QCOMPARE(server->requests().size(), requests);
+            QCOMPARE(pageRequests(), requests);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && offline(app)->mode() == OfflineReading::Mode::Online,
