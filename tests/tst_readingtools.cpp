@@ -60,7 +60,7 @@ QString pdfText(const QString &path)
 // The colour of the first page, rendered, at a fraction of its width and height.
 QColor pdfColourAt(const QString &path, double x, double y)
 {
-    const QString picture = QDir(QDir::tempPath()).filePath(QStringLiteral("quorvel-page-%1").arg(QCoreApplication::applicationPid()));
+    const QString picture = QDir::home().filePath(QStringLiteral("rendered-page")); // inside the test's own tree
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "30", "-f", "1", "-l", "1", "-singlefile", path, picture});
     if (!render.waitForFinished())
