@@ -14,8 +14,13 @@ Menu {
 
     // Wide enough for the longest item; Material 3 menus are at most 280 wide.
     width: 260
-    // Its name for screen readers, which hear it as a popup menu of menu items.
-    Accessible.name: "Бет мәзірі"
+    // Its name for screen readers, which hear it as a popup menu of menu items. Given to
+    // the menu's item: the menu itself is no item to attach it to.
+    Binding {
+        target: menu.contentItem.parent
+        property: "Accessible.name"
+        value: "Бет мәзірі"
+    }
     Material.theme: Material.Light
     Material.background: AppTheme.surfaceContainer
     Material.foreground: AppTheme.surfaceText
