@@ -14,19 +14,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-namespace {
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-}
-
 // A bad network, against the real browser and a fixture server with faults: never a
 // blank page for long, never the engine's English page, and back by itself where the
 // network comes back.

@@ -17,11 +17,6 @@
 #include <QTest>
 
 namespace {
-QStringList savedFiles()
-{
-    return downloadFolder().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
 // Files anywhere in the test's temporary tree, but the download folder, whose names
 // begin with base.
 QStringList filesNamedOutsideDownloads(const QString &base)

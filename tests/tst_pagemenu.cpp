@@ -192,13 +192,13 @@ private slots:
         else if (item == "Сілтемені ашу")
             QTRY_VERIFY(app.showsLoaded("/second"));
         else if (item == "Суретті сақтау")
-            QTRY_COMPARE(downloadFolder().entryList(QDir::Files), QStringList{"picture.png"});
+            QTRY_COMPARE(savedFiles(), QStringList{"picture.png"});
         else if (item == "Артқа")
             QTRY_VERIFY2(app.showsLoaded("/menu"), qPrintable(app.browser()->property("url").toString()));
         else if (item == "Алға")
             QTRY_VERIFY2(app.showsLoaded("/second"), qPrintable(app.browser()->property("url").toString()));
         else if (item == "PDF ретінде сақтау")
-            QTRY_COMPARE_WITH_TIMEOUT(downloadFolder().entryList(QDir::Files), QStringList{"menu.pdf"}, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(savedFiles(), QStringList{"menu.pdf"}, 15000);
         else
             QTRY_COMPARE(server->count("/menu"), 2);
         QTRY_VERIFY(menuItems(app.window()->contentItem()).isEmpty());

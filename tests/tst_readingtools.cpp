@@ -3,6 +3,7 @@
 #include "folders.h"
 #include "mainscreenstate.h"
 #include "pagefinder.h"
+#include "pagetexts.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -14,17 +15,6 @@ namespace {
 const QColor articlePage{"#f0e8d8"};
 const QColor printPage{"#d8f0e8"};
 const QString articlePdf = QStringLiteral("Жаңалық: қала-ауыл.pdf");
-
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool isShown(AppRunner &app, const QString &name)
 {
@@ -43,11 +33,6 @@ int highlightedPixels(const QImage &image)
         }
     }
     return count;
-}
-
-QStringList savedFiles()
-{
-    return downloadFolder().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString pdfText(const QString &path)

@@ -13,3 +13,9 @@ inline QDir downloadFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
+
+// The files in the download folder, hidden ones too, by name.
+inline QStringList savedFiles()
+{
+    return downloadFolder().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}

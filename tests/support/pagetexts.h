@@ -37,3 +37,15 @@ inline QQuickItem *buttonWithText(QQuickItem *root, const QString &text)
     }
     return nullptr;
 }
+
+// The item under root (or root itself) whose objectName is name.
+inline QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
