@@ -14,6 +14,14 @@ LightMaterial {
     Accessible.role: Accessible.ToolBar
     Accessible.name: "Беттен іздеу"
 
+    // Enter and Shift+Enter, as F3 and Shift+F3.
+    function step(event) {
+        if (event.modifiers & Qt.ShiftModifier)
+            finder.previous();
+        else
+            finder.next();
+    }
+
     Component.onCompleted: focusField()
     function focusField() {
         field.forceActiveFocus();
@@ -42,8 +50,8 @@ LightMaterial {
         selectByMouse: true
         Accessible.name: placeholderText
 
-        Keys.onReturnPressed: event => (event.modifiers & Qt.ShiftModifier) ? bar.finder.previous() : bar.finder.next()
-        Keys.onEnterPressed: event => (event.modifiers & Qt.ShiftModifier) ? bar.finder.previous() : bar.finder.next()
+        Keys.onReturnPressed: event => bar.step(event)
+        Keys.onEnterPressed: event => bar.step(event)
         Keys.onEscapePressed: bar.finder.close()
     }
 

@@ -73,12 +73,17 @@ bool Downloads::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool Downloads::takeTap()
+{
+    const bool fresh = m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs;
+    m_sinceReaderInput.invalidate();
+    return fresh;
+}
+
 bool Downloads::admits()
 {
-    if (m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs) {
-        m_sinceReaderInput.invalidate();
+    if (takeTap())
         return true;
-    }
     if (m_unaskedThisPage >= unaskedPerPage)
         return false;
     ++m_unaskedThisPage;
@@ -164,10 +169,9 @@ QString Downloads::stagePdf(const QString &title, const QUrl &address, bool aske
 {
     if (!m_pdfStaged.isEmpty())
         return {};
-    const bool tapped = m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs;
-    if (askedByPage && !tapped)
+    // The reader's own request uses up a tap too, so that the page's print does not follow it.
+    if (!takeTap() && askedByPage)
         return {};
-    m_sinceReaderInput.invalidate();
     m_pdfName = pdfName(title, address);
     m_staging.mkpath(QStringLiteral("."));
     m_pdfStaged = m_staging.filePath(QStringLiteral("page.pdf.part"));

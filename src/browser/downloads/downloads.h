@@ -63,6 +63,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the reader tapped (or pressed a key) just before; the tap is used up.
+    bool takeTap();
     bool admits();
     void show(Status status, const QString &fileName, qreal progress = -1);
     void follow(QWebEngineDownloadRequest *request, const QString &name);
