@@ -4,6 +4,7 @@
 #include "siteinfo.h"
 #include "singleinstance.h"
 #include "terminationsignals.h"
+#include "touchscreen.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &leaveApp);
 
+    // Before the engine starts, which reads its switches once.
+    touchScreen::tellEngine();
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -25,6 +25,10 @@ QtObject {
     }
 
     readonly property int barHeight: 56
+    // The least a finger can hit, either way.
+    readonly property int touchTarget: 48
+    // Below a selection by touch: its handles hang there.
+    readonly property int touchHandleRoom: 24
     readonly property int inset: 16
     readonly property int titleSize: 22
     readonly property int bodySize: 14

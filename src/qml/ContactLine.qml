@@ -4,6 +4,8 @@ import Quorvel
 
 // One line of the contact page, selectable and copyable. Its address, if it has one,
 // opens the desktop's mail program or dialler on a tap, or on Enter once reached by Tab.
+// A finger's target is the whole line, at least 48 tall; a long press selects a word and
+// offers the copy.
 TextEdit {
     id: line
 
@@ -23,6 +25,10 @@ TextEdit {
     selectByMouse: true
     selectByKeyboard: true
     activeFocusOnTab: address !== ""
+    topPadding: address ? Math.max(0, Math.ceil((AppTheme.touchTarget - contentHeight) / 2)) : 0
+    bottomPadding: topPadding
+    // Kept while the menu has the focus.
+    persistentSelection: selectionMenu.item !== null && selectionMenu.item.visible
     wrapMode: TextEdit.Wrap
     textFormat: TextEdit.RichText
     color: AppTheme.surfaceText
@@ -41,6 +47,26 @@ TextEdit {
     onLinkActivated: link => Qt.openUrlExternally(link)
     Keys.onReturnPressed: Qt.openUrlExternally(address)
     Keys.onEnterPressed: Qt.openUrlExternally(address)
+
+    TapHandler {
+        acceptedDevices: PointerDevice.TouchScreen
+        // The line's own, so a finger's tap on the address opens it once.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: {
+            if (line.address !== "")
+                Qt.openUrlExternally(line.address);
+            line.deselect();
+        }
+        onLongPressed: {
+            line.forceActiveFocus(Qt.MouseFocusReason);
+            line.cursorPosition = line.positionAt(point.position.x, point.position.y);
+            line.selectWord();
+            if (selectionMenu.item === null)
+                selectionMenu.setSource("TextSelectionMenu.qml", {target: line});
+            selectionMenu.item.popup(line, point.position.x, line.height);
+        }
+    }
+    Loader { id: selectionMenu }
 
     HoverHandler {
         cursorShape: line.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor

@@ -69,6 +69,8 @@ LightMaterial {
         anchors.rightMargin: AppTheme.snackbarPadding / 2
         anchors.verticalCenter: parent.verticalCenter
         visible: snackbar.finished
+        width: Math.max(implicitWidth, AppTheme.touchTarget)
+        height: Math.max(implicitHeight, AppTheme.touchTarget)
         flat: true
         text: "Ашу"
         font.capitalization: Font.MixedCase

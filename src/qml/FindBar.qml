@@ -44,6 +44,7 @@ LightMaterial {
         anchors.leftMargin: AppTheme.inset
         anchors.rightMargin: AppTheme.inset / 2
         anchors.verticalCenter: parent.verticalCenter
+        height: Math.max(implicitHeight, AppTheme.touchTarget)
         placeholderText: "Беттен іздеу"
         text: bar.finder.text
         onTextEdited: bar.finder.text = text
@@ -75,6 +76,8 @@ LightMaterial {
         font.pixelSize: AppTheme.iconSize
         font.capitalization: Font.MixedCase
         focusPolicy: Qt.NoFocus
+        width: Math.max(implicitWidth, AppTheme.touchTarget)
+        height: Math.max(implicitHeight, AppTheme.touchTarget)
         anchors.verticalCenter: parent.verticalCenter
     }
 

@@ -58,6 +58,8 @@ Rectangle {
         Button {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.retryShown
+            width: Math.max(implicitWidth, AppTheme.touchTarget)
+            height: Math.max(implicitHeight, AppTheme.touchTarget)
             text: "Қайталау"
             font.capitalization: Font.MixedCase
             highlighted: true

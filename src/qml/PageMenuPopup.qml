@@ -34,6 +34,19 @@ Menu {
         popup(view, request.position.x, request.position.y);
     }
 
+    // Text selected by touch (a long press, or the handles moved): its actions and the
+    // page's, under the selection and its handles, in place of the engine's strip.
+    function openForTouchSelection(request) {
+        const flags = request.touchSelectionCommandFlags;
+        const canCut = (flags & TouchSelectionMenuRequest.Cut) !== 0;
+        const canPaste = (flags & TouchSelectionMenuRequest.Paste) !== 0;
+        linkUrl = "";
+        entries = PageMenu.touchSelectionItems(canCut || canPaste, canCut, (flags & TouchSelectionMenuRequest.Copy) !== 0,
+                                               canPaste, view.canGoBack, view.canGoForward);
+        const bounds = request.selectionBounds;
+        popup(view, bounds.x, bounds.y + bounds.height + AppTheme.touchHandleRoom);
+    }
+
     function act(action) {
         switch (action) {
         case PageMenu.OpenLink: view.url = menu.linkUrl; break;
@@ -69,6 +82,7 @@ Menu {
             required property var modelData
             text: modelData.text
             enabled: modelData.enabled
+            height: Math.max(implicitHeight, AppTheme.touchTarget)
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.MenuItem
             Accessible.name: text

@@ -53,12 +53,20 @@ WebEngineView {
         function onStopRequested() { view.stop(); }
     }
 
-    // The app's own menu, in Kazakh, in place of the engine's; loaded with its first use.
-    onContextMenuRequested: request => {
-        request.accepted = true;
+    // The app's own menu, in Kazakh, in place of the engine's (and of its strip for text
+    // selected by touch); loaded with its first use.
+    function pageMenuPopup() {
         if (pageMenu.item === null)
             pageMenu.setSource("PageMenuPopup.qml", {view: view});
-        pageMenu.item.openFor(request);
+        return pageMenu.item;
+    }
+    onContextMenuRequested: request => {
+        request.accepted = true;
+        pageMenuPopup().openFor(request);
+    }
+    onTouchSelectionMenuRequested: request => {
+        request.accepted = true;
+        pageMenuPopup().openForTouchSelection(request);
     }
     Loader { id: pageMenu }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backendregistration.h"
+#include "touchscreen.h"
 
 #include <QGuiApplication>
 #include <QColor>
@@ -74,5 +75,7 @@ private:
         QGuiApplication app(argc, argv);                                                      \
         app.setQuitOnLastWindowClosed(false);                                                 \
         TestClass test;                                                                       \
+        /* After the test object, which may bring a touch screen of its own. */                \
+        touchScreen::tellEngine();                                                            \
         return QTest::qExec(&test, argc, argv);                                               \
     }

@@ -23,6 +23,9 @@ public:
     // The items for what was clicked, each a map of "action", "text" and "enabled".
     Q_INVOKABLE static QVariantList items(bool link, bool image, bool selection, bool editable, bool canGoBack,
                                           bool canGoForward);
+    // The items for text selected by touch: its editing first, then the page's items.
+    Q_INVOKABLE static QVariantList touchSelectionItems(bool editable, bool canCut, bool canCopy, bool canPaste, bool canGoBack,
+                                                        bool canGoForward);
     // Puts text on the clipboard, as the engine's own copy actions do.
     Q_INVOKABLE static void copyText(const QString &text);
 };

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quorvel
+
+// The actions on text of the app's own selected by touch, as the page's menu offers
+// them for the page's text.
+Menu {
+    id: menu
+
+    required property TextEdit target
+
+    Material.theme: Material.Light
+    Material.background: AppTheme.surfaceContainer
+    Material.foreground: AppTheme.surfaceText
+    Binding {
+        target: menu.contentItem.parent
+        property: "Accessible.name"
+        value: "Мәтін мәзірі"
+    }
+
+    component Action: MenuItem {
+        height: Math.max(implicitHeight, AppTheme.touchTarget)
+        font.capitalization: Font.MixedCase
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: text
+    }
+    Action {
+        text: "Көшіру"
+        enabled: menu.target.selectedText !== ""
+        onTriggered: menu.target.copy()
+    }
+    Action {
+        text: "Барлығын белгілеу"
+        // The menu stays for the copy that usually follows.
+        onTriggered: {
+            menu.target.selectAll();
+            Qt.callLater(menu.open);
+        }
+    }
+}
