@@ -264,7 +264,7 @@ private slots:
             const QStringList expected{"Көшіру", "Барлығын белгілеу", "Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"};
             QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")), expected);
             // Nothing of the engine's strip: no item of it, no English on screen, not its border
-            // in the paragraph's plain background above the word, where it would be.
+            // in the plain band above the word, where it would be.
             QTest::qWait(500);
             shoot(app, "text-selected");
             QVERIFY(!engineStripShown(app.browser()));
@@ -272,7 +272,7 @@ private slots:
             for (const QString english : {"Copy", "Cut", "Paste", "..."})
                 QVERIFY2(!shown.contains(english), qPrintable(shown.join(' ')));
             const QImage shot = app.grab();
-            QVERIFY(!picture::contains(shot, QRect(0, 56 + 102, 360, wordPoint.y() - 56 - 102 - 14), engineStripBorder));
+            QVERIFY(!picture::contains(shot, QRect(0, 56 + 40, 360, 60), engineStripBorder));
             // The word is what was selected: the app's copy puts it on the clipboard.
             QQuickItem *copy = itemsOfKind(app.window()->contentItem(), "QQuickMenuItem").constFirst();
             QTRY_VERIFY(copy->property("menu").value<QObject *>()->property("opened").toBool());
