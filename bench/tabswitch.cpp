@@ -13,11 +13,12 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     registerBrowserBackends();
+    rendererChoice::apply();
     QGuiApplication application(argc, argv);
 
-    FixtureServer server(QUORVEL_TEST_PORT);
+    FixtureServer server(QUORVEL_BENCH_PORT);
     if (!server.isListening()) {
-        fprintf(stderr, "port %d is taken\n", QUORVEL_TEST_PORT);
+        fprintf(stderr, "port %d is taken\n", QUORVEL_BENCH_PORT);
         return 1;
     }
     AppRunner app;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backendregistration.h"
+#include "rendererchoice.h"
 
 #include <QGuiApplication>
 #include <QColor>
@@ -56,7 +57,7 @@ private:
 };
 
 // A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,
-// the backend registered before the application object exists, and an app that
+// the backend registered and the machine's renderer chosen before the application object exists, and an app that
 // outlives its closed window.
 #define QUORVEL_APP_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char *argv[])                                                          \
@@ -71,6 +72,7 @@ private:
         /* A fake camera, so camera requests get as far as asking permission. */              \
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");          \
         registerBrowserBackends();                                                            \
+        rendererChoice::apply();                                                              \
         QGuiApplication app(argc, argv);                                                      \
         app.setQuitOnLastWindowClosed(false);                                                 \
         TestClass test;                                                                       \
