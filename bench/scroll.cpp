@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     registerBrowserBackends();
-    rendererChoice::apply();
     QGuiApplication application(argc, argv);
+    rendererChoice::apply();
 
     FixtureServer server(QUORVEL_BENCH_PORT);
     if (!server.isListening()) {

@@ -38,7 +38,6 @@ int main(int argc, char *argv[])
         qputenv("RESOURCE_NAME", appIdentity::id);
     registerBrowserBackends();
     startupTrace::mark("backend registered");
-    rendererChoice::apply();
     // Read before the application object, which takes these out of the environment.
     const QByteArray activationToken = launchActivationToken();
 
@@ -47,6 +46,9 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(SiteInfo::name());
     app.setApplicationVersion(QString::fromLatin1(appIdentity::version));
     app.setDesktopFileName(QString::fromLatin1(appIdentity::id));
+    // After the application object, whose start runs the engine's set-up: that may ask Qt
+    // for OpenGL.
+    rendererChoice::apply();
     startupTrace::mark("application object made");
 
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

@@ -36,11 +36,14 @@ Item {
                && screen.Window.visibility !== Window.Minimized
     }
 
-    TitleBar {
+    // Made when shown: until then their place is the bare surface.
+    Loader {
         id: titleBar
         anchors.left: parent.left
         anchors.right: parent.right
-        opacity: screen.barsShown ? 1 : 0
+        height: AppTheme.barHeight
+        active: screen.barsShown
+        sourceComponent: TitleBar {}
     }
 
     Loader {
@@ -62,13 +65,16 @@ Item {
         onActiveChanged: if (active) setSource("DownloadSnackbar.qml", {downloads: screen.controller.downloads})
     }
 
-    BottomNavigationBar {
+    Loader {
         id: bottomBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        opacity: screen.barsShown ? 1 : 0
-        currentIndex: screenState.selectedIndex
-        onTapped: index => screenState._onItemTapped(index)
+        height: AppTheme.barHeight
+        active: screen.barsShown
+        sourceComponent: BottomNavigationBar {
+            currentIndex: screenState.selectedIndex
+            onTapped: index => screenState._onItemTapped(index)
+        }
     }
 }

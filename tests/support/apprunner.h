@@ -72,8 +72,8 @@ private:
         /* A fake camera, so camera requests get as far as asking permission. */              \
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");          \
         registerBrowserBackends();                                                            \
-        rendererChoice::apply();                                                              \
         QGuiApplication app(argc, argv);                                                      \
+        rendererChoice::apply();                                                              \
         app.setQuitOnLastWindowClosed(false);                                                 \
         TestClass test;                                                                       \
         return QTest::qExec(&test, argc, argv);                                               \
