@@ -36,14 +36,11 @@ Item {
                && screen.Window.visibility !== Window.Minimized
     }
 
-    // Made when shown: until then their place is the bare surface.
-    Loader {
+    TitleBar {
         id: titleBar
         anchors.left: parent.left
         anchors.right: parent.right
-        height: AppTheme.barHeight
-        active: screen.barsShown
-        sourceComponent: TitleBar {}
+        opacity: screen.barsShown ? 1 : 0
     }
 
     Loader {
@@ -65,16 +62,13 @@ Item {
         onActiveChanged: if (active) setSource("DownloadSnackbar.qml", {downloads: screen.controller.downloads})
     }
 
-    Loader {
+    BottomNavigationBar {
         id: bottomBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: AppTheme.barHeight
-        active: screen.barsShown
-        sourceComponent: BottomNavigationBar {
-            currentIndex: screenState.selectedIndex
-            onTapped: index => screenState._onItemTapped(index)
-        }
+        opacity: screen.barsShown ? 1 : 0
+        currentIndex: screenState.selectedIndex
+        onTapped: index => screenState._onItemTapped(index)
     }
 }

@@ -15,8 +15,8 @@ Window {
 
     // The first frame holds up the browser's start, and drawing the bars in it would
     // build their shaders on the spot: it shows the surface alone. The bars follow once
-    // the browser's first navigation has started: made and drawn before, on the thread
-    // the engine starts it from, they held it up (by about 30 ms in software).
+    // the browser's first navigation has started: drawn before, they held it up, since
+    // the software renderer draws on the thread the engine starts it from.
     property bool firstFrameShown: false
     Connections {
         target: appWindow
