@@ -185,7 +185,8 @@ def print_column(name, rounds, commands):
         for program in traced:
             for mark, seconds in r[program][1].items():
                 order.setdefault(mark, []).append(seconds)
-    marks = sorted(order, key=lambda mark: statistics.median(order[mark]))
+    first = [r[traced[0]][1] for r in rounds]
+    marks = sorted(order, key=lambda mark: statistics.median([m[mark] for m in first if mark in m] or order[mark]))
     print("\nStart-up trace, median ms since the launch:\n")
     print("| mark | " + " | ".join(traced) + " |")
     print("|---|" + "---|" * len(traced))
