@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle CPU of the app against a bare browser window showing the
 same page with the same engine (and against Chromium's app mode, when it is installed),
-run in turn (A B C A B C ...), plus the app's tab switching. Two columns: each program
-keeps its data folders across its runs, or every run starts from an empty one (the
-first start). Prints medians and the medians of the pairwise ratios."""
+run in turn (A B C A B C ...), under Qt Quick's software renderer and under OpenGL, plus
+the app's tab switching and scrolling. Two columns: each program keeps its data folders
+across its runs, or every run starts from an empty one (the first start). Prints medians,
+the medians of the per-round ratios with their lowest and highest, and the start-up
+trace's marks."""
 import http.server
 import math
 import os
@@ -24,19 +26,40 @@ PORT = int(sys.argv[2])
 PAIRS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 PAGE = open(os.path.join(os.path.dirname(__file__), "page.html"), "rb").read()
 ADDRESS = f"http://127.0.0.1:{PORT}/amp"
-FRAME = re.compile(r"^\s*([\d.]+) .*frame rendered in \d+ms, sync=\d+, render=(\d+), swap=(\d+)")
+TRACE = re.compile(r"^startup\s+([\d.]+) ms (.+)$")
 FIGURES = ["first frame (s)", "load event (s)", "RSS (MiB)", "PSS (MiB)", "idle CPU (s per 5 s)"]
+SERVER_MARK = "page requested at the server"
+RENDERERS = {"software": {"QT_QUICK_BACKEND": "software"}, "OpenGL": {"QSG_RHI_BACKEND": "opengl"}}
+# The ratios printed: the app under each renderer against the bare window as it ships
+# (Qt's default, OpenGL), and against the bare window under the same renderer.
+RATIOS = [("app, software", "bare"), ("app, OpenGL", "bare"), ("app, software", "bare, software"),
+          ("app, software", "Chromium")]
+
+
+def boot_clock():
+    return time.clock_gettime(time.CLOCK_BOOTTIME)
+
+
+def process_start(pid):
+    """The kernel's start time of a process, on the boot clock, as the trace reads it."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return int(stat.read().rsplit(")", 1)[1].split()[19]) / os.sysconf("SC_CLK_TCK")
 
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     loaded = threading.Event()
+    loaded_at = requested_at = None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        now = boot_clock()
         if self.path == "/loaded":
+            self.server.loaded_at = now
             self.server.loaded.set()
+        elif self.path == "/amp" and self.server.requested_at is None:
+            self.server.requested_at = now
         body = PAGE if self.path == "/amp" else b""
         self.send_response(200 if body else 204)
         self.send_header("Content-Type", "text/html; charset=utf-8")
@@ -49,23 +72,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def measure(command, home, server):
+def measure(command, environment, home, server):
+    """Figures of one run, and its trace marks in seconds since the launch."""
     server.loaded.clear()
+    server.loaded_at = server.requested_at = None
     env = dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home,
-               QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true",
-               # Boot time, the clock of time.monotonic(): Qt's process time starts at the
-               # first message, which differs between the programs.
-               QT_MESSAGE_PATTERN="%{time boot} %{message}")
+               QUORVEL_TRACE_STARTUP="1", **environment)
     lines = []
-    start = time.monotonic()
+    start = boot_clock()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True, errors="replace")
+    # The trace counts from the kernel's start time, in clock ticks: back to the launch.
+    offset = process_start(process.pid) - start
     reader = threading.Thread(target=lambda: lines.extend(process.stderr), daemon=True)
     reader.start()
     try:
         if not server.loaded.wait(60):
             raise RuntimeError(f"{command[0]} never reported its load event")
-        load = time.monotonic() - start
+        load = server.loaded_at - start
+        requested = server.requested_at - start
         time.sleep(1)
         pids = tree(process.pid)
         rss, pss = memory_kib(pids)
@@ -81,19 +106,28 @@ def measure(command, home, server):
             process.kill()
             process.wait()
     reader.join(5)
-    frames = [float(m.group(1)) - start for m in map(FRAME.match, lines) if m and int(m.group(2)) + int(m.group(3)) > 0]
-    return dict(zip(FIGURES, [frames[0] if frames else float("nan"), load, rss / 1024, pss / 1024, idle]))
+    marks = {}
+    for match in map(TRACE.match, lines):
+        if match:
+            marks.setdefault(match.group(2), float(match.group(1)) / 1000 + offset)
+    marks[SERVER_MARK] = requested
+    figures = dict(zip(FIGURES, [marks.get("first frame", float("nan")), load, rss / 1024, pss / 1024, idle]))
+    return figures, marks
 
 
 def programs():
-    found = {"app": [os.path.join(BUILD, "bench/quorvel_bench")],
-             "bare": [os.path.join(BUILD, "bench/quorvel_baseline"), ADDRESS]}
+    """Name: (command, environment)."""
+    app = [os.path.join(BUILD, "bench/quorvel_bench")]
+    bare = [os.path.join(BUILD, "bench/quorvel_baseline"), ADDRESS]
+    found = {"app, software": (app, RENDERERS["software"]), "app, OpenGL": (app, RENDERERS["OpenGL"]),
+             "bare": (bare, {}), "bare, software": (bare, RENDERERS["software"])}
     chromium = shutil.which("chromium")
     if chromium:
         # The home is the data folder; the same window size as the app's.
-        found["Chromium"] = [chromium, f"--app={ADDRESS}", "--window-size=420,860", "--no-first-run",
-                             "--no-default-browser-check", "--password-store=basic",
-                             "--user-data-dir={home}/chromium"] + (["--no-sandbox"] if os.getuid() == 0 else [])
+        found["Chromium"] = ([chromium, f"--app={ADDRESS}", "--window-size=420,860", "--no-first-run",
+                              "--no-default-browser-check", "--password-store=basic",
+                              "--user-data-dir={home}/chromium"] + (["--no-sandbox"] if os.getuid() == 0 else []),
+                             {})
     else:
         print("chromium is not installed: no app/Chromium column (apt install chromium)", file=sys.stderr)
     return found
@@ -106,8 +140,8 @@ def run_column(name, kept, commands, server):
 
     def once(program):
         home = homes[program] if kept else tempfile.TemporaryDirectory()
-        command = [part.format(home=home.name) for part in commands[program]]
-        return measure(command, home.name, server)
+        command, environment = commands[program]
+        return measure([part.format(home=home.name) for part in command], environment, home.name, server)
 
     for program in commands:
         once(program)
@@ -118,15 +152,52 @@ def run_column(name, kept, commands, server):
     return rounds
 
 
-def median_ratio(rounds, figure, over):
-    ratios = [r["app"][figure] / r[over][figure] for r in rounds if over in r and r[over][figure] > 0]
-    ratios = [ratio for ratio in ratios if not math.isnan(ratio)]  # Chromium logs no first frame
-    return f"{statistics.median(ratios):.2f}" if ratios else "n/a"
+def ratio_cell(rounds, figure, program, over):
+    ratios = [r[program][0][figure] / r[over][0][figure] for r in rounds
+              if program in r and over in r and r[over][0][figure] > 0]
+    ratios = [ratio for ratio in ratios if not math.isnan(ratio)]  # Chromium has no trace
+    if not ratios:
+        return "n/a"
+    return f"{statistics.median(ratios):.2f} ({min(ratios):.2f}–{max(ratios):.2f})"
 
 
-def median(rounds, program, figure):
-    values = [r[program][figure] for r in rounds if program in r and not math.isnan(r[program][figure])]
-    return f"{statistics.median(values):.3f}" if values else "n/a"
+def median(values, scale=1, digits=3):
+    values = [value for value in values if not math.isnan(value)]
+    return f"{statistics.median(values) * scale:.{digits}f}" if values else "n/a"
+
+
+def print_column(name, rounds, commands):
+    print(f"\n### {name}\n")
+    print("Medians of the per-round ratios (lowest–highest):\n")
+    print("| figure | " + " | ".join(f"{a} / {b}" for a, b in RATIOS) + " |")
+    print("|---|" + "---|" * len(RATIOS))
+    for figure in FIGURES:
+        print(f"| {figure} | " + " | ".join(ratio_cell(rounds, figure, a, b) for a, b in RATIOS) + " |")
+    print("\nMedians:\n")
+    print("| figure | " + " | ".join(commands) + " |")
+    print("|---|" + "---|" * len(commands))
+    for figure in FIGURES:
+        print(f"| {figure} | " + " | ".join(median([r[p][0][figure] for r in rounds]) for p in commands) + " |")
+    # The marks in the order the app passes them; ms since the launch.
+    traced = [p for p in commands if p != "Chromium"]
+    order = {}
+    for r in rounds:
+        for program in traced:
+            for mark, seconds in r[program][1].items():
+                order.setdefault(mark, []).append(seconds)
+    first = [r[traced[0]][1] for r in rounds]
+    marks = sorted(order, key=lambda mark: statistics.median([m[mark] for m in first if mark in m] or order[mark]))
+    print("\nStart-up trace, median ms since the launch:\n")
+    print("| mark | " + " | ".join(traced) + " |")
+    print("|---|" + "---|" * len(traced))
+    for mark in marks:
+        print(f"| {mark} | " + " | ".join(median([r[p][1].get(mark, float("nan")) for r in rounds], 1000, 0)
+                                          for p in traced) + " |")
+
+
+def probe(name, environment):
+    return subprocess.run([os.path.join(BUILD, f"bench/quorvel_{name}")], capture_output=True, text=True,
+                          env=dict(os.environ, **environment))
 
 
 def main():
@@ -136,29 +207,27 @@ def main():
     columns = {"kept folders": run_column("kept folders", True, commands, server),
                "first start": run_column("first start", False, commands, server)}
     server.shutdown()
-    server.server_close()  # the probe serves on the same port
+    server.server_close()  # the probes serve on the same port
 
-    print(f"\n{PAIRS} rounds per column (after a warm-up round), programs in turn, same page on {ADDRESS}\n")
-    print("| figure | kept folders: app/bare | first start: app/bare "
-          "| kept folders: app/Chromium | first start: app/Chromium |")
-    print("|---|---|---|---|---|")
-    for figure in FIGURES:
-        cells = [median_ratio(columns[c], figure, over) for over in ("bare", "Chromium") for c in columns]
-        print(f"| {figure} | " + " | ".join(cells) + " |")
-    print("\nMedians:\n")
-    print("| figure | " + " | ".join(f"{c}: {p}" for c in columns for p in ("app", "bare", "Chromium")) + " |")
-    print("|---|" + "---|" * 6)
-    for figure in FIGURES:
-        print(f"| {figure} | " + " | ".join(median(columns[c], p, figure)
-                                           for c in columns for p in ("app", "bare", "Chromium")) + " |")
+    print(f"\n{PAIRS} rounds per column (after a warm-up round), programs in turn, same page on {ADDRESS}.")
+    print("\"bare\" is the bare window as it ships (Qt's default renderer, OpenGL); the app's software")
+    print("column is the app as it ships on a machine without a GPU render node.")
+    for name, rounds in columns.items():
+        print_column(name, rounds, commands)
 
-    switches = subprocess.run([os.path.join(BUILD, "bench/quorvel_tabswitch")], capture_output=True, text=True)
+    switches = probe("tabswitch", {})
     times = [float(t) for t in re.findall(r"^switch ([\d.]+) ms", switches.stdout, re.M)]
     requests = re.search(r"^requests (\d+)", switches.stdout, re.M)
     if not times or not requests:
         sys.exit("the tab-switch probe failed:\n" + switches.stderr[-2000:])
     print(f"\nApp alone, {len(times)} tab switches: tap to next frame median {statistics.median(times):.1f} ms, "
           f"slowest {max(times):.1f} ms; requests reaching the server: {requests.group(1)}")
+    for renderer, environment in RENDERERS.items():
+        scrolled = probe("scroll", environment)
+        fps = re.search(r"^frames per second ([\d.]+)", scrolled.stdout, re.M)
+        if not fps:
+            sys.exit("the scrolling probe failed:\n" + scrolled.stderr[-2000:])
+        print(f"App alone, the long page scrolled by the wheel for 5 s, {renderer}: {fps.group(1)} frames per second")
 
 
 main()

@@ -14,10 +14,11 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
     registerBrowserBackends();
     QGuiApplication application(argc, argv);
+    rendererChoice::apply();
 
-    FixtureServer server(QUORVEL_TEST_PORT);
+    FixtureServer server(QUORVEL_BENCH_PORT);
     if (!server.isListening()) {
-        fprintf(stderr, "port %d is taken\n", QUORVEL_TEST_PORT);
+        fprintf(stderr, "port %d is taken\n", QUORVEL_BENCH_PORT);
         return 1;
     }
     AppRunner app;

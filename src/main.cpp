@@ -1,8 +1,10 @@
 #include "appidentity.h"
 #include "appwindows.h"
 #include "backendregistration.h"
+#include "rendererchoice.h"
 #include "siteinfo.h"
 #include "singleinstance.h"
+#include "startuptrace.h"
 #include "terminationsignals.h"
 #include "touchscreen.h"
 
@@ -26,6 +28,7 @@ QByteArray launchActivationToken()
 
 int main(int argc, char *argv[])
 {
+    startupTrace::mark("main entered");
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
         std::printf("quorvel %s\n", appIdentity::version);
         return 0;
@@ -35,6 +38,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
         qputenv("RESOURCE_NAME", appIdentity::id);
     registerBrowserBackends();
+    startupTrace::mark("backend registered");
     // Read before the application object, which takes these out of the environment.
     const QByteArray activationToken = launchActivationToken();
 
@@ -43,8 +47,13 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(SiteInfo::name());
     app.setApplicationVersion(QString::fromLatin1(appIdentity::version));
     app.setDesktopFileName(QString::fromLatin1(appIdentity::id));
+    // After the application object, whose start runs the engine's set-up: that may ask Qt
+    // for OpenGL.
+    rendererChoice::apply();
+    startupTrace::mark("application object made");
 
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    startupTrace::mark("single instance decided");
     if (!instance.isPrimary()) {
         if (instance.handOver(activationToken))
             return 0;
@@ -60,9 +69,12 @@ int main(int argc, char *argv[])
     // Before the engine starts, which reads its switches once.
     touchScreen::tellEngine();
     QQmlApplicationEngine engine;
+    startupTrace::mark("QML engine made");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
+    startupTrace::mark("main file loaded");
+    startupTrace::watch(engine);
 
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "pagetexts.h"
+#include "picture.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -51,6 +52,21 @@ private slots:
         QVERIFY(!holdsStyledControl(app.window()->contentItem()));
         app.tapTab(1);
         QTRY_VERIFY(holdsStyledControl(app.window()->contentItem()));
+    }
+
+    // The bars wait for the browser's first navigation to start, not for the site: a site
+    // that never answers still gets the title and the tabs.
+    void barsShownOnceTheNavigationHasStarted()
+    {
+        server->setAnswer(FixtureServer::Answer::Never);
+        AppRunner app;
+        QTRY_COMPARE(server->count("/amp"), 1);
+        // The site's name drawn in the title bar, the tabs' labels in the bottom bar.
+        const int width = app.window()->width();
+        const int height = app.window()->height();
+        QTRY_VERIFY(!picture::inkBounds(app.grab(), QRect(0, 0, width, 52), colours::surface).isEmpty());
+        QTRY_VERIFY(!picture::inkBounds(app.grab(), QRect(0, height - 50, width, 50), colours::surface).isEmpty());
+        server->answerSilent();
     }
 
     void startPageRequestedOnce()

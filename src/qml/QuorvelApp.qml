@@ -14,12 +14,20 @@ Window {
     color: AppTheme.surface
 
     // The first frame holds up the browser's start, and drawing the bars in it would
-    // build their shaders on the spot: it shows the surface alone, the bars follow.
+    // build their shaders on the spot: it shows the surface alone. The bars follow once
+    // the browser's first navigation has started: drawn before, they held it up, since
+    // the software renderer draws on the thread the engine starts it from.
     property bool firstFrameShown: false
     Connections {
         target: appWindow
         enabled: !appWindow.firstFrameShown
         function onFrameSwapped() { appWindow.firstFrameShown = true; }
+    }
+    property bool browserStarted: mainScreen.controller === null
+    Connections {
+        target: mainScreen.controller ? mainScreen.controller.browser : null
+        enabled: !appWindow.browserStarted
+        function onLoadingChanged() { appWindow.browserStarted = true; }
     }
 
     KeptWindow {
@@ -30,7 +38,7 @@ Window {
     MainScreen {
         id: mainScreen
         keptWindow: keptWindow
-        barsShown: appWindow.firstFrameShown
+        barsShown: appWindow.firstFrameShown && appWindow.browserStarted
         anchors.fill: parent
         enabled: !fullScreenPage.visible
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backendregistration.h"
+#include "rendererchoice.h"
 #include "touchscreen.h"
 
 #include <QGuiApplication>
@@ -57,7 +58,7 @@ private:
 };
 
 // A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,
-// the backend registered before the application object exists, and an app that
+// the backend registered and the machine's renderer chosen before the application object exists, and an app that
 // outlives its closed window.
 #define QUORVEL_APP_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char *argv[])                                                          \
@@ -73,6 +74,7 @@ private:
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");          \
         registerBrowserBackends();                                                            \
         QGuiApplication app(argc, argv);                                                      \
+        rendererChoice::apply();                                                              \
         app.setQuitOnLastWindowClosed(false);                                                 \
         TestClass test;                                                                       \
         /* After the test object, which may bring a touch screen of its own. */                \

@@ -1,0 +1,48 @@
+// Scrolling a long page in the app: the wheel turned 60 times a second for 5 s, and the
+// frames the window shows meanwhile. Prints "frames per second N"; the renderer is the
+// machine's, or the one the environment names.
+#include "apprunner.h"
+#include "fixtureserver.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
+    registerBrowserBackends();
+    QGuiApplication application(argc, argv);
+    rendererChoice::apply();
+
+    FixtureServer server(QUORVEL_BENCH_PORT);
+    if (!server.isListening()) {
+        fprintf(stderr, "port %d is taken\n", QUORVEL_BENCH_PORT);
+        return 1;
+    }
+    server.setStartPage(QStringLiteral("long"));
+    AppRunner app;
+    if (!QTest::qWaitFor([&] { return server.count("/amp") && !app.browser()->property("loading").toBool(); }, 60000)) {
+        fprintf(stderr, "the long page never loaded\n");
+        return 1;
+    }
+    QTest::qWait(2000);
+
+    const QPointF centre = app.bodyCentre();
+    QSignalSpy frames(app.window(), &QQuickWindow::frameSwapped);
+    QElapsedTimer clock;
+    clock.start();
+    for (int turn = 0; clock.elapsed() < 5000; ++turn) {
+        // Down for 2.5 s, then back up: the page never runs out.
+        const int delta = (turn / 150) % 2 ? 120 : -120;
+        QWheelEvent wheel(centre, app.window()->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(app.window(), &wheel);
+        QTest::qWait(16);
+    }
+    printf("frames per second %.1f\n", frames.count() * 1000.0 / double(clock.elapsed()));
+    return 0;
+}
