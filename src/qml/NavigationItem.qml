@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
 import Quorvel
 
 // One item of the bottom navigation bar: an icon above its label, with the Material
-// ripple of a tab button. Plain Qt Quick, so the bar costs no style at start-up.
+// state layer and press wave of a tab button. Plain Qt Quick, so the bar costs no style
+// at start-up.
 Item {
     id: item
 
@@ -25,8 +25,8 @@ Item {
     Keys.onEnterPressed: clicked()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
-            pressOrigin.x = 0;
-            pressOrigin.y = 0;
+            wave.originX = width / 2;
+            wave.originY = height / 2;
             spaceDown = true;
             event.accepted = true;
         }
@@ -50,19 +50,57 @@ Item {
     Accessible.selected: current
     Accessible.onPressAction: clicked()
 
-    // The ripple's wave starts from the centre of its anchor (a button's own press point
-    // is private): this empty item is moved so that its centre is where the press was.
+    // The style's state layer and press wave, drawn with plain items: the style's own
+    // ripple is drawn out of place by Qt Quick's software renderer.
     Item {
-        id: pressOrigin
-    }
-
-    Ripple {
         anchors.fill: parent
         clip: true
-        pressed: item.down
-        anchor: pressOrigin
-        active: item.enabled && (item.down || item.visualFocus || pointer.containsMouse)
-        color: AppTheme.rippleColor
+
+        Rectangle {
+            anchors.fill: parent
+            color: AppTheme.rippleColor
+            visible: item.enabled && (item.down || item.visualFocus || pointer.containsMouse)
+        }
+        Rectangle {
+            id: wave
+            property real originX: item.width / 2
+            property real originY: item.height / 2
+            readonly property real reach: Math.hypot(Math.max(originX, item.width - originX),
+                                                     Math.max(originY, item.height - originY))
+            x: originX - reach
+            y: originY - reach
+            width: 2 * reach
+            height: 2 * reach
+            radius: reach
+            color: AppTheme.rippleColor
+            scale: 0
+            opacity: 0
+        }
+        NumberAnimation {
+            id: spread
+            target: wave
+            property: "scale"
+            from: 0.2
+            to: 1
+            duration: 225
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            id: fade
+            target: wave
+            property: "opacity"
+            to: 0
+            duration: 150
+        }
+    }
+    onDownChanged: {
+        if (down) {
+            fade.stop();
+            wave.opacity = 1;
+            spread.restart();
+        } else {
+            fade.start();
+        }
     }
 
     MouseArea {
@@ -70,8 +108,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onPressed: mouse => {
-            pressOrigin.x = mouse.x - width / 2;
-            pressOrigin.y = mouse.y - height / 2;
+            wave.originX = mouse.x;
+            wave.originY = mouse.y;
             item.pointerFocus = !item.activeFocus;
             item.forceActiveFocus(Qt.MouseFocusReason);
         }
