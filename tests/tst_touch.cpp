@@ -272,7 +272,8 @@ private slots:
             for (const QString english : {"Copy", "Cut", "Paste", "..."})
                 QVERIFY2(!shown.contains(english), qPrintable(shown.join(' ')));
             const QImage shot = app.grab();
-            QVERIFY(!picture::contains(shot, QRect(0, 56 + 40, 360, 60), engineStripBorder));
+            const qreal scale = shot.devicePixelRatio();
+            QVERIFY(!picture::contains(shot, QRect(0, (56 + 40) * scale, 360 * scale, 60 * scale), engineStripBorder));
             // The word is what was selected: the app's copy puts it on the clipboard.
             QQuickItem *copy = itemsOfKind(app.window()->contentItem(), "QQuickMenuItem").constFirst();
             QTRY_VERIFY(copy->property("menu").value<QObject *>()->property("opened").toBool());

@@ -95,5 +95,8 @@ void AppRunner::pressBack()
 
 QImage AppRunner::grab() const
 {
-    return m_window->grabWindow();
+    // The software renderer's grab does not say its scale; the OpenGL one does.
+    QImage image = m_window->grabWindow();
+    image.setDevicePixelRatio(m_window->effectiveDevicePixelRatio());
+    return image;
 }
