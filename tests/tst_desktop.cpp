@@ -1,8 +1,8 @@
 #include "acceptlanguage.h"
-#include "appidentity.h"
 #include "appprocess.h"
 #include "apprunner.h"
 #include "appwindows.h"
+#include "displaywindows.h"
 #include "fixtureserver.h"
 #include "singleinstance.h"
 
@@ -15,17 +15,6 @@
 #include <csignal>
 
 namespace {
-// The app's windows on the whole display, whichever process shows them: titled with the
-// site name and of the app's class (Qt's 1x1 client leader has the title but no class).
-int siteWindowsOnDisplay()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished();
-    // Titled by the site, of the app's window class.
-    return int(tree.readAllStandardOutput().count(QByteArray("\"quorvel.kz\": (\"") + appIdentity::id + "\" \"quorvel\")"));
-}
-
 QProcessEnvironment withLanguage(const QString &lang)
 {
     QProcessEnvironment environment;
