@@ -74,9 +74,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server->count("/amp"), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 5000);
 
-        // The hand-over gives up after 0.8 s by design; the time is reported, not asserted
-        // (a loaded machine starts any process slowly), and a launch that made a browser
-        // or waited for one would not end within the bound.
+        // The running app answers at once; the time is reported, not asserted (a loaded
+        // machine starts any process slowly), and a launch that made a browser would not
+        // end within the bound.
         QElapsedTimer clock;
         clock.start();
         AppProcess second(home.path());
