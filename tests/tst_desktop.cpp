@@ -1,8 +1,8 @@
 #include "acceptlanguage.h"
-#include "appidentity.h"
 #include "appprocess.h"
 #include "apprunner.h"
 #include "appwindows.h"
+#include "displaywindows.h"
 #include "fixtureserver.h"
 #include "singleinstance.h"
 
@@ -15,17 +15,6 @@
 #include <csignal>
 
 namespace {
-// The app's windows on the whole display, whichever process shows them: titled with the
-// site name and of the app's class (Qt's 1x1 client leader has the title but no class).
-int siteWindowsOnDisplay()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished();
-    // Titled by the site, of the app's window class.
-    return int(tree.readAllStandardOutput().count(QByteArray("\"quorvel.kz\": (\"") + appIdentity::id + "\" \"quorvel\")"));
-}
-
 QProcessEnvironment withLanguage(const QString &lang)
 {
     QProcessEnvironment environment;
@@ -85,9 +74,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server->count("/amp"), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 5000);
 
-        // The hand-over gives up after 0.8 s by design; the time is reported, not asserted
-        // (a loaded machine starts any process slowly), and a launch that made a browser
-        // or waited for one would not end within the bound.
+        // The running app answers at once; the time is reported, not asserted (a loaded
+        // machine starts any process slowly), and a launch that made a browser would not
+        // end within the bound.
         QElapsedTimer clock;
         clock.start();
         AppProcess second(home.path());

@@ -4,8 +4,15 @@
 
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
 
-QQuickWebEngineProfile *createLastingProfile(QObject *parent)
+QQuickWebEngineProfile *createLastingProfile(QObject *parent, bool keepData, bool keepCache)
 {
+    // A data folder that takes no write would fail the engine at every write: nothing is
+    // kept, in memory, as the reader is told.
+    if (!keepData) {
+        QQuickWebEngineProfile *profile = createPassingProfile(parent);
+        profile->setHttpAcceptLanguage(systemAcceptLanguage());
+        return profile;
+    }
     const QString storageName = QStringLiteral("browser");
 #if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
     // Named, and so on disk, from the start; the unnamed constructor is deprecated.
@@ -18,6 +25,8 @@ QQuickWebEngineProfile *createLastingProfile(QObject *parent)
 #endif
     profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::ForcePersistentCookies);
     profile->setHttpAcceptLanguage(systemAcceptLanguage());
+    if (!keepCache)
+        profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
     return profile;
 }
 

@@ -2,6 +2,7 @@
 
 #include "browserprofile.h"
 #include "futures.h"
+#include "keptdata.h"
 #include "site.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 #include <QWebEngineDownloadRequest>
 
 WebEngineController::WebEngineController(QQmlEngine *engine)
-    : m_profile(createLastingProfile(this)),
+    : m_profile(createLastingProfile(this, KeptData::of(engine)->dataKept(), KeptData::of(engine)->cacheKept())),
       m_downloads(new Downloads(this)),
       m_offline(new OfflineReading(QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size()))),
                                    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))

@@ -62,6 +62,17 @@ Item {
         onActiveChanged: if (active) setSource("DownloadSnackbar.qml", {downloads: screen.controller.downloads})
     }
 
+    // What the app cannot keep this run, told once, after the first frame; a download's
+    // snackbar takes its place.
+    Loader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        anchors.margins: AppTheme.snackbarMargin
+        active: screen.barsShown && KeptData.notice !== "" && (screen.controller === null || screen.controller.downloads.status === Downloads.None)
+        onActiveChanged: if (active) setSource("NoticeSnackbar.qml", {text: KeptData.notice})
+    }
+
     BottomNavigationBar {
         id: bottomBar
         anchors.left: parent.left

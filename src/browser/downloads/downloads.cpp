@@ -1,6 +1,7 @@
 #include "downloads.h"
 
 #include "downloadnames.h"
+#include "ownfiles.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -47,6 +48,13 @@ bool moveInto(const QString &from, const QString &to)
     copy.setAutoRemove(false);
     return true;
 }
+
+// Empties the staging folder. A link in its place is removed, never what it names.
+void clearStaging(QDir &staging)
+{
+    if (!ownFiles::clearStray(staging.path()))
+        staging.removeRecursively();
+}
 }
 
 Downloads::Downloads(QObject *parent)
@@ -54,14 +62,14 @@ Downloads::Downloads(QObject *parent)
       m_staging(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("downloads")))
 {
     // What a killed run left half-written.
-    m_staging.removeRecursively();
+    clearStaging(m_staging);
     qApp->installEventFilter(this);
 }
 
 Downloads::~Downloads()
 {
     // Downloads the end of the app cut off.
-    m_staging.removeRecursively();
+    clearStaging(m_staging);
 }
 
 bool Downloads::eventFilter(QObject *watched, QEvent *event)
@@ -97,7 +105,7 @@ void Downloads::take(QWebEngineDownloadRequest *request)
         return;
     }
     const QString name = safeDownloadName(request->suggestedFileName(), request->url(), request->mimeType());
-    m_staging.mkpath(QStringLiteral("."));
+    ownFiles::ownFolder(m_staging.path());
     request->setDownloadDirectory(m_staging.path());
     request->setDownloadFileName(QString::number(request->id()) + QStringLiteral(".part"));
     request->accept();
@@ -152,14 +160,16 @@ QString Downloads::saveStaged(const QString &staged, const QString &name)
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QString saved;
-    if (folder.mkpath(QStringLiteral("."))) {
+    // Only a file the engine wrote is moved: a link planted in its place would carry
+    // another file into the download folder.
+    if (ownFiles::fileSize(staged) >= 0 && folder.mkpath(QStringLiteral("."))) {
         const QString target = freeDownloadPath(folder, name, nameLimit(folder));
         if (moveInto(staged, target)) {
             QFile::setPermissions(target, savedPermissions);
             saved = target;
         }
     }
-    QFile::remove(staged);
+    ownFiles::discard(staged);
     if (saved.isEmpty())
         qWarning("Cannot save a download in %s", qPrintable(folder.path()));
     return saved;
@@ -173,9 +183,9 @@ QString Downloads::stagePdf(const QString &title, const QUrl &address, bool aske
     if (!takeTap() && askedByPage)
         return {};
     m_pdfName = pdfName(title, address);
-    m_staging.mkpath(QStringLiteral("."));
+    ownFiles::ownFolder(m_staging.path());
     m_pdfStaged = m_staging.filePath(QStringLiteral("page.pdf.part"));
-    QFile::remove(m_pdfStaged);
+    ownFiles::discard(m_pdfStaged);
     m_shown.clear();
     show(Status::Running, m_pdfName);
     return m_pdfStaged;

@@ -1,6 +1,5 @@
 #include "offlinereading.h"
 
-#include <QFile>
 #include <QNetworkInformation>
 
 #include <algorithm>
@@ -107,8 +106,8 @@ void OfflineReading::keep(const QUrl &address, const QString &document)
 
 QString OfflineReading::copyDocument() const
 {
-    QFile file(m_copy.file);
-    return m_copy.file.isEmpty() || !file.open(QIODevice::ReadOnly) ? QString() : QString::fromUtf8(file.readAll());
+    // As read and checked when found: the file is not opened again.
+    return QString::fromUtf8(m_copy.document);
 }
 
 QString OfflineReading::banner() const

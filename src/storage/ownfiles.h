@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The app's own files in its folders, handled so that nothing planted there is followed:
+// a symbolic link, a device, a fifo or a socket where a file of the app's belongs is
+// removed (the link itself, never what it names), and a file is only ever read from a
+// regular file and written by replacing it whole.
+namespace ownFiles {
+
+// Makes path free for a file of the app's: anything there but a regular file is removed.
+// A folder is removed only when empty; one with contents is left alone and the place is
+// unusable (false): deleting a tree on a guess could cost the reader files.
+bool clearStray(const QString &path);
+
+// Removes what is at path: a file, a link (not what it names), a device; a folder only when empty.
+void discard(const QString &path);
+
+// The size of the regular file at path, -1 for anything else (a link to a file too).
+qint64 fileSize(const QString &path);
+
+// The bytes of the regular file at path, opened without following a link; nullopt for
+// anything else, or a file longer than maxBytes.
+std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
+
+// Writes bytes into a new file beside path and renames it over path, which replaces
+// whatever was there (a link itself, not its target); fails over a folder.
+bool replace(const QString &path, const QByteArray &bytes);
+
+// The folder at path, made when missing; a link or anything else at its place is removed
+// first, so the app's files never land, or get deleted, where it points.
+bool ownFolder(const QString &path);
+
+// Removes from folder everything that is not a regular file named in keep; folders inside
+// only when empty.
+void removeStrays(const QDir &folder, const QStringList &keep);
+
+}
