@@ -4,7 +4,8 @@ class QObject;
 class QQuickWebEngineProfile;
 
 // The browser's profile on disk, in the app's data folder, so cookies and storage last
-// across runs like a phone browser's; requests carry the reader's languages.
+// across runs like a phone browser's; requests carry the reader's languages. Pages of
+// either profile reach the web only (PageReach).
 QQuickWebEngineProfile *createLastingProfile(QObject *parent);
 
 // An off-the-record profile that keeps nothing, for showing kept copies of pages.
