@@ -11,6 +11,7 @@
 
 namespace {
 const QColor reachPage("#d8f0d8");
+const QColor dialogSurface("#ece6f0");
 const QString appSource = QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml");
 const QString question = QStringLiteral("Бұл сілтеме басқа бағдарламада ашылады");
 // How long a refused address is given to show itself after the page saw the click.
@@ -155,6 +156,10 @@ private slots:
         if (!answer.isEmpty()) {
             QTRY_VERIFY(asks(app));
             QVERIFY(visibleTexts(app.window()->contentItem()).contains(how == "many" ? to + "0" : to));
+            // The dialog's surface, at the window's middle, over the dimmed page.
+            const QPoint inDialog(app.window()->width() / 2 - 170, app.window()->height() / 2);
+            QTRY_VERIFY(picture::near(app.grab().pixelColor(inDialog), dialogSurface, 2));
+            app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/external-link.png"));
             // Asked, and nothing opened before the reader answers.
             QTest::qWait(settleMs);
             QCOMPARE(opener.opened(), QStringList());

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quorvel
 
 // A Material 3 dialog that asks before an address is handed to another program. Closing
@@ -10,7 +11,7 @@ Dialog {
 
     required property ExternalLinks links
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent.width - 2 * AppTheme.dialogMargin, AppTheme.dialogMaxWidth)
     modal: true
