@@ -98,6 +98,8 @@ private slots:
             QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains("Бет ашылмады"));
         } else {
             keepsPage(app, to, how);
+            if (QTest::currentTestFailed())
+                return;
             // Nothing of what was refused is drawn: the frame's place shows the page's colour only.
             const QImage shown = app.grab();
             const QRect frame(0, 56 + 130, shown.width() - 20, 380);
