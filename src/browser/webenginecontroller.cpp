@@ -191,9 +191,8 @@ bool WebEngineController::admitsNewWindow(const QUrl &address)
         m_externalLinks->request(address, ExternalLinks::Origin::Page);
         return false;
     }
-    const QString scheme = address.scheme();
-    return PageReach::reachable(address) && scheme != QLatin1String("javascript") && scheme != QLatin1String("about")
-           && !address.isEmpty();
+    // The engine names a script's window (a javascript: link) about:blank#blocked.
+    return !address.isEmpty() && address.scheme() != QLatin1String("about") && PageReach::reachable(address);
 }
 
 void WebEngineController::takeDownload(QObject *download)

@@ -61,8 +61,8 @@ public:
     // Whether the view lets a navigation of the page (or of a frame in it) go on.
     // Other programs' addresses never go on in the browser: the reader decides them.
     Q_INVOKABLE bool admitsNavigation(const QUrl &address, bool mainFrame);
-    // Whether a new window the reader asked for loads its address in the browser. A
-    // script's address, or none, would leave the browser blank: the page stays.
+    // Whether a new window the reader asked for loads its address in the browser. An empty
+    // window, or a script's, would leave the browser blank: the page stays.
     Q_INVOKABLE bool admitsNewWindow(const QUrl &address);
     // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
