@@ -7,6 +7,7 @@
 #include "pagetexts.h"
 #include "picture.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,18 @@ private:
     }
 
     bool asks(const AppRunner &app) const { return visibleTexts(app.window()->contentItem()).contains(question); }
+
+    // An item under root that a screen reader meets as a dialog of that name.
+    static bool hasDialogNamed(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            QAccessibleInterface *item = QAccessible::queryAccessibleInterface(child);
+            if ((item && child->isVisible() && item->role() == QAccessible::Dialog && item->text(QAccessible::Name) == name)
+                || hasDialogNamed(child, name))
+                return true;
+        }
+        return false;
+    }
 
     // The page is still the one that tried, drawn, with nothing over it.
     void keepsPage(AppRunner &app, const QString &to, const QString &how)
@@ -162,6 +175,7 @@ private slots:
             const QPoint inDialog(app.window()->width() / 2 - 170, app.window()->height() / 2);
             QTRY_VERIFY(picture::near(app.grab().pixelColor(inDialog), dialogSurface, 2));
             app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/external-link.png"));
+            QVERIFY(hasDialogNamed(app.window()->contentItem(), question));
             // Asked, and nothing opened before the reader answers.
             QTest::qWait(settleMs);
             QCOMPARE(opener.opened(), QStringList());

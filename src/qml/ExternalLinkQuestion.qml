@@ -24,12 +24,7 @@ Dialog {
     Material.accent: AppTheme.primary
     Material.foreground: AppTheme.surfaceText
 
-    // Its role and name for screen readers, on the dialog's own item.
-    Binding {
-        target: question.contentItem.parent
-        property: "Accessible.role"
-        value: Accessible.Dialog
-    }
+    // Its name for screen readers, on the dialog's own item (a dialog by its type).
     Binding {
         target: question.contentItem.parent
         property: "Accessible.name"
