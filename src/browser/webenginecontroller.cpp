@@ -157,9 +157,7 @@ void WebEngineController::reportLoadSucceeded(const QUrl &address)
 void WebEngineController::reportLoadStarted(const QUrl &address)
 {
     m_loadStarted = address;
-    // Another program's address only passes through: the page stays, and waits for nothing.
-    if (!ExternalLinks::isExternal(address))
-        m_offline->loadStarted(address);
+    m_offline->loadStarted(address);
 }
 
 void WebEngineController::reportAnswerArrived()
