@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("mailto: clicked") << "mailto:info@quorvel.kz" << "link" << "" << QStringList{"mailto:info@quorvel.kz"};
         QTest::newRow("tel: clicked") << "tel:+77272123456" << "link" << "" << QStringList{"tel:+77272123456"};
         QTest::newRow("sms: clicked five times over") << "sms:+7701123456" << "many" << "" << QStringList{"sms:+77011234560"};
+        QTest::newRow("mailto: as a new window") << "mailto:info@quorvel.kz" << "window" << "" << QStringList{"mailto:info@quorvel.kz"};
+        QTest::newRow("unknown scheme as a new window") << "steam://run/1" << "window" << "Ашу" << QStringList{"steam://run/1"};
         QTest::newRow("javascript: as a new window") << "javascript:void(0)" << "window" << "" << QStringList();
     }
 
