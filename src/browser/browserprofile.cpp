@@ -1,6 +1,7 @@
 #include "browserprofile.h"
 
 #include "acceptlanguage.h"
+#include "pagereach.h"
 
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
 
@@ -27,14 +28,18 @@ QQuickWebEngineProfile *createLastingProfile(QObject *parent, bool keepData, boo
     profile->setHttpAcceptLanguage(systemAcceptLanguage());
     if (!keepCache)
         profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
+    profile->setUrlRequestInterceptor(new PageReach(profile));
     return profile;
 }
 
 QQuickWebEngineProfile *createPassingProfile(QObject *parent)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-    return new QQuickWebEngineProfile(QString(), parent);
+    auto *profile = new QQuickWebEngineProfile(QString(), parent);
 #else
-    return new QQuickWebEngineProfile(parent);
+    auto *profile = new QQuickWebEngineProfile(parent);
 #endif
+    // A kept copy is the site's document, and may name what the site may not reach.
+    profile->setUrlRequestInterceptor(new PageReach(profile));
+    return profile;
 }

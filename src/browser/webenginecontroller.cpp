@@ -3,6 +3,7 @@
 #include "browserprofile.h"
 #include "futures.h"
 #include "keptdata.h"
+#include "pagereach.h"
 #include "site.h"
 
 #include <QDir>
@@ -11,6 +12,11 @@
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 
+namespace {
+// Chromium's BLOCKED_BY_CLIENT: the app's own page for an address a page may not reach.
+constexpr int blockedAddress = -20;
+}
+
 WebEngineController::WebEngineController(QQmlEngine *engine)
     : m_profile(createLastingProfile(this, KeptData::of(engine)->dataKept(), KeptData::of(engine)->cacheKept())),
       m_downloads(new Downloads(this)),
@@ -18,7 +24,8 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
                                    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                        .filePath(QStringLiteral("offline")),
                                    this)),
-      m_finder(new PageFinder(this))
+      m_finder(new PageFinder(this)),
+      m_externalLinks(new ExternalLinks(this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
@@ -26,6 +33,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
     m_browser = qobject_cast<QQuickItem *>(browser);
     Q_ASSERT_X(m_browser, "WebEngineController", qPrintable(component.errorString()));
     QQmlEngine::setObjectOwnership(m_browser, QQmlEngine::CppOwnership);
+    m_externalLinks->setBrowser(m_browser);
 }
 
 WebEngineController::~WebEngineController()
@@ -138,12 +146,18 @@ QQuickWebEngineProfile *WebEngineController::copyProfile()
 
 void WebEngineController::reportLoadSucceeded(const QUrl &address)
 {
+    // A page the engine refused in its own way (about:version, ...): the app's page says so.
+    if (address.scheme() == QLatin1String("about") && address.fragment() == QLatin1String("blocked")) {
+        m_offline->loadFailed(address, blockedAddress);
+        return;
+    }
     m_downloads->pageLoaded();
     m_offline->loadSucceeded(address);
 }
 
 void WebEngineController::reportLoadStarted(const QUrl &address)
 {
+    m_loadStarted = address;
     m_offline->loadStarted(address);
 }
 
@@ -155,6 +169,29 @@ void WebEngineController::reportAnswerArrived()
 void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode)
 {
     m_offline->loadFailed(address, errorCode);
+}
+
+bool WebEngineController::admitsNavigation(const QUrl &address, bool mainFrame)
+{
+    if (ExternalLinks::isExternal(address)) {
+        // The engine starts a load of the address itself when the page goes there; after a
+        // redirect the load under way is the one that started with the site's address.
+        using Origin = ExternalLinks::Origin;
+        m_externalLinks->request(address, !mainFrame ? Origin::Frame
+                                          : address == m_loadStarted ? Origin::Page : Origin::Redirect);
+        return false;
+    }
+    return PageReach::reachable(address);
+}
+
+bool WebEngineController::admitsNewWindow(const QUrl &address)
+{
+    if (ExternalLinks::isExternal(address)) {
+        m_externalLinks->request(address, ExternalLinks::Origin::Page);
+        return false;
+    }
+    // The engine names a script's window (a javascript: link) about:blank#blocked.
+    return !address.isEmpty() && address.scheme() != QLatin1String("about") && PageReach::reachable(address);
 }
 
 void WebEngineController::takeDownload(QObject *download)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browsercontroller.h"
+#include "externallinks.h"
 
 #include <QPointer>
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
@@ -20,6 +21,7 @@ class WebEngineController : public BrowserController
     Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
     // For kept copies: nothing of them joins the reader's profile. Made when first shown.
     Q_PROPERTY(QQuickWebEngineProfile *copyProfile READ copyProfile CONSTANT)
+    Q_PROPERTY(ExternalLinks *externalLinks READ externalLinks CONSTANT)
 
 public:
     explicit WebEngineController(QQmlEngine *engine);
@@ -45,6 +47,7 @@ public:
     double zoomFactor() const { return m_zoomFactor; }
     QQuickWebEngineProfile *profile() const { return m_profile; }
     QQuickWebEngineProfile *copyProfile();
+    ExternalLinks *externalLinks() const { return m_externalLinks; }
 
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);
@@ -55,6 +58,12 @@ public:
     Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
     // errorCode: Chromium's net error (negative), or the HTTP status the site answered with.
     Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode);
+    // Whether the view lets a navigation of the page (or of a frame in it) go on.
+    // Other programs' addresses never go on in the browser: the reader decides them.
+    Q_INVOKABLE bool admitsNavigation(const QUrl &address, bool mainFrame);
+    // Whether a new window the reader asked for loads its address in the browser. An empty
+    // window, or a script's, would leave the browser blank: the page stays.
+    Q_INVOKABLE bool admitsNewWindow(const QUrl &address);
     // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
 
@@ -79,6 +88,9 @@ private:
     Downloads *m_downloads;
     OfflineReading *m_offline;
     PageFinder *m_finder;
+    ExternalLinks *m_externalLinks;
     QQuickWebEngineProfile *m_copyProfile = nullptr;
     QPointer<QQuickItem> m_browser;
+    // The address the page's latest load started with.
+    QUrl m_loadStarted;
 };

@@ -19,6 +19,7 @@ QtObject {
     readonly property color inversePrimary: "#D0BCFF"
     readonly property color primaryContainer: "#EADDFF"
     readonly property color outlineVariant: "#CAC4D0"
+    readonly property color surfaceContainerHigh: "#ECE6F0"
 
     readonly property FontLoader iconFont: FontLoader {
         source: "qrc:/qt/qml/Quorvel/fonts/MaterialIcons-Regular.ttf"
@@ -45,4 +46,9 @@ QtObject {
     readonly property int snackbarRadius: 4
     readonly property int snackbarMargin: 8
     readonly property int snackbarShownMs: 6000
+    readonly property int dialogRadius: 28
+    readonly property int dialogPadding: 24
+    readonly property int dialogTitleSize: 24
+    readonly property int dialogMargin: 24
+    readonly property int dialogMaxWidth: 560
 }

@@ -31,6 +31,12 @@ WebEngineView {
 
     PermissionAnswers { target: view }
 
+    // Asks the reader before a link leaves for another program; loaded with the first question.
+    Loader {
+        active: view.controller.externalLinks.asked.toString() !== ""
+        onActiveChanged: if (active) setSource("ExternalLinkQuestion.qml", {links: view.controller.externalLinks})
+    }
+
     Connections {
         target: view.profile
         function onDownloadRequested(download) { view.controller.takeDownload(download); }
@@ -123,7 +129,7 @@ WebEngineView {
     // its opener. Windows a script opens by itself are dropped: a page opening them in a
     // loop would otherwise take the browser away from the reader again and again.
     onNewWindowRequested: request => {
-        if (request.userInitiated)
+        if (request.userInitiated && controller.admitsNewWindow(request.requestedUrl))
             url = request.requestedUrl;
     }
 
@@ -132,6 +138,12 @@ WebEngineView {
     property bool rendererLost: false
     onRenderProcessTerminated: (terminationStatus, exitCode) => {
         rendererLost = terminationStatus !== WebEngineView.NormalTerminationStatus;
+    }
+    // A page and its frames reach the web only; another program's address is the reader's
+    // to decide (ExternalLinks), and never the engine's to open.
+    onNavigationRequested: request => {
+        if (!controller.admitsNavigation(request.url, request.isMainFrame))
+            request.reject();
     }
     onLoadingChanged: loadingInfo => {
         applyZoom();

@@ -86,6 +86,13 @@ void FixtureServer::answer(QTcpSocket *socket, const QString &target)
         socket->disconnectFromHost();
         return;
     }
+    if (path == QLatin1String("/redirect")) {
+        const QByteArray to = QUrlQuery(QUrl(target)).queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded).toUtf8();
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                      "Content-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     if (path.endsWith(QLatin1String(".png"))) {
         QFile picture(m_pages.filePath(path.mid(1)));
         const QByteArray body = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();

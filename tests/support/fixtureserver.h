@@ -14,7 +14,8 @@
 // Serves the fixture pages on 127.0.0.1 and records the path of every request.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
-// answered with HTTP status NNN; "/loop" redirects to itself; "/name.png" serves that picture.
+// answered with HTTP status NNN; "/loop" redirects to itself;
+// "/redirect?to=ADDRESS" redirects to that address; "/name.png" serves that picture.
 // "/file?size=N&name=NAME" serves N bytes of fileBody() as an attachment named NAME
 // (no name given: none in the header); "&mode=drop" drops the connection halfway,
 // "&mode=hold" sends half and the rest on releaseHeld(); "&pdf" serves it inline as a PDF.

@@ -1,0 +1,203 @@
+#include "apprunner.h"
+#include "browsercontroller.h"
+#include "fakeopener.h"
+#include "fixtureserver.h"
+#include "mainscreenstate.h"
+#include "offlinereading.h"
+#include "pagetexts.h"
+#include "picture.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace {
+const QColor reachPage("#d8f0d8");
+const QColor dialogSurface("#ece6f0");
+const QString appSource = QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml");
+const QString question = QStringLiteral("Бұл сілтеме басқа бағдарламада ашылады");
+// How long a refused address is given to show itself after the page saw the click.
+constexpr int settleMs = 1500;
+}
+
+// What a page may reach, and what it may hand to another program, against the real
+// browser. A fake xdg-open records what would leave the app: the one way out of the
+// test's temporary tree that a page has.
+class LinksTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureServer> server;
+
+    static QString reachPath(const QString &to, const QString &how)
+    {
+        return QStringLiteral("/reach?how=%1&to=%2").arg(how, QString::fromUtf8(QUrl::toPercentEncoding(to)));
+    }
+
+    // Opens the page that tries to reach to in the way how, and clicks it where the way needs one.
+    void tryToReach(AppRunner &app, const QString &to, const QString &how)
+    {
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        const QString page = reachPath(to, how);
+        app.load(page);
+        QTRY_VERIFY(app.showsLoaded(page));
+        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window") {
+            app.clickPage(QPoint(app.window()->width() / 2, 300), reachPage);
+            QTRY_VERIFY(server->requests().contains("/report?clicked"));
+        }
+        if (how == "redirect")
+            QTRY_VERIFY(server->requests().contains("/redirect?to=" + QString::fromUtf8(QUrl::toPercentEncoding(to))));
+        if (how == "script-src")
+            QTRY_VERIFY(server->reports().contains("script=loaded") || server->reports().contains("script=failed"));
+    }
+
+    bool asks(const AppRunner &app) const { return visibleTexts(app.window()->contentItem()).contains(question); }
+
+    // An item under root that a screen reader meets as a dialog of that name.
+    static bool hasDialogNamed(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            QAccessibleInterface *item = QAccessible::queryAccessibleInterface(child);
+            if ((item && child->isVisible() && item->role() == QAccessible::Dialog && item->text(QAccessible::Name) == name)
+                || hasDialogNamed(child, name))
+                return true;
+        }
+        return false;
+    }
+
+    // The page is still the one that tried, drawn, with nothing over it.
+    void keepsPage(AppRunner &app, const QString &to, const QString &how)
+    {
+        QCOMPARE(app.browser()->property("url").toUrl(), AppRunner::fixtureAddress(reachPath(to, how)));
+        QCOMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::Online);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), reachPage);
+    }
+
+private slots:
+    void init() { QVERIFY(restartFixtureServer(server)); }
+
+    void pageReachesTheWebOnly_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("how");
+        // What the reader sees: the page as it was, or the app's own page that it cannot open.
+        QTest::addColumn<bool>("appPage");
+        QTest::newRow("qrc: by click") << appSource << "link" << false;
+        QTest::newRow("qrc: by script") << appSource << "script" << false;
+        QTest::newRow("qrc: by redirect") << appSource << "redirect" << false;
+        QTest::newRow("qrc: by script src") << appSource << "script-src" << false;
+        QTest::newRow("qrc: in a frame") << appSource << "iframe" << false;
+        QTest::newRow("qrc: as a new window") << appSource << "window" << false;
+        QTest::newRow("file: by click") << "file:///etc/hostname" << "link" << false;
+        QTest::newRow("file: in a frame") << "file:///etc/hostname" << "iframe" << false;
+        QTest::newRow("view-source: by click") << "view-source:" + AppRunner::fixtureAddress("/amp").toString() << "link" << false;
+        QTest::newRow("chrome: by click") << "chrome://version" << "link" << false;
+        QTest::newRow("devtools: by click") << "devtools://devtools/bundled/inspector.html" << "link" << false;
+        QTest::newRow("data: page by click") << "data:text/html,<p>data" << "link" << false;
+        QTest::newRow("about: page by click") << "about:version" << "link" << true;
+    }
+
+    void pageReachesTheWebOnly()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, how);
+        QFETCH(bool, appPage);
+        FakeOpener opener;
+        AppRunner app;
+        tryToReach(app, to, how);
+        QTest::qWait(settleMs);
+
+        if (appPage) {
+            QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains("Бет ашылмады"));
+        } else {
+            keepsPage(app, to, how);
+            if (QTest::currentTestFailed())
+                return;
+            // Nothing of what was refused is drawn: the frame's place shows the page's colour only.
+            const QImage shown = app.grab();
+            const QRect frame(0, 56 + 130, shown.width() - 20, 380);
+            QCOMPARE(picture::inkBounds(shown, frame, reachPage), QRect());
+        }
+        QVERIFY(!server->reports().contains("script=loaded"));
+        QVERIFY(!asks(app));
+        QCOMPARE(opener.opened(), QStringList());
+    }
+
+    // The same page loads what the web may: the check is on the scheme, not on loading.
+    void dataScriptLoads()
+    {
+        AppRunner app;
+        tryToReach(app, "data:text/javascript,void 0", "script-src");
+        QCOMPARE(server->reports(), QStringList{"script=loaded"});
+    }
+
+    void otherPrograms_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("how");
+        // The reader's answer to the question, or empty where none may come up.
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("unknown scheme clicked, opened") << "steam://run/1" << "link" << "Ашу" << QStringList{"steam://run/1"};
+        QTest::newRow("unknown scheme clicked, refused") << "steam://run/1" << "link" << "Бас тарту" << QStringList();
+        QTest::newRow("unknown scheme clicked, Esc") << "ms-settings:" << "link" << "Esc" << QStringList();
+        QTest::newRow("unknown scheme clicked, Enter") << "foo:bar" << "link" << "Enter" << QStringList();
+        QTest::newRow("unknown scheme by script on a click") << "foo:bar" << "script" << "Ашу" << QStringList{"foo:bar"};
+        QTest::newRow("one click, five navigations") << "foo:bar" << "many" << "Бас тарту" << QStringList();
+        QTest::newRow("unknown scheme without a click") << "steam://run/1" << "unasked" << "" << QStringList();
+        QTest::newRow("mailto: without a click") << "mailto:info@quorvel.kz" << "unasked" << "" << QStringList();
+        QTest::newRow("unknown scheme by redirect") << "steam://run/1" << "redirect" << "" << QStringList();
+        QTest::newRow("mailto: by redirect") << "mailto:info@quorvel.kz" << "redirect" << "" << QStringList();
+        QTest::newRow("mailto: clicked") << "mailto:info@quorvel.kz" << "link" << "" << QStringList{"mailto:info@quorvel.kz"};
+        QTest::newRow("tel: clicked") << "tel:+77272123456" << "link" << "" << QStringList{"tel:+77272123456"};
+        QTest::newRow("sms: clicked five times over") << "sms:+7701123456" << "many" << "" << QStringList{"sms:+77011234560"};
+        QTest::newRow("mailto: as a new window") << "mailto:info@quorvel.kz" << "window" << "" << QStringList{"mailto:info@quorvel.kz"};
+        QTest::newRow("unknown scheme as a new window") << "steam://run/1" << "window" << "Ашу" << QStringList{"steam://run/1"};
+        QTest::newRow("javascript: as a new window") << "javascript:void(0)" << "window" << "" << QStringList();
+    }
+
+    void otherPrograms()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, opened);
+        FakeOpener opener;
+        AppRunner app;
+        tryToReach(app, to, how);
+        if (how == "unasked")
+            QTRY_VERIFY(server->requests().contains("/report?sent"));
+        if (how == "many")
+            QTRY_VERIFY(server->requests().contains("/report?all-sent"));
+
+        if (!answer.isEmpty()) {
+            QTRY_VERIFY(asks(app));
+            QVERIFY(visibleTexts(app.window()->contentItem()).contains(how == "many" ? to + "0" : to));
+            // The dialog's surface, at the window's middle, over the dimmed page.
+            const QPoint inDialog(app.window()->width() / 2 - 170, app.window()->height() / 2);
+            QTRY_VERIFY(picture::near(app.grab().pixelColor(inDialog), dialogSurface, 2));
+            app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/external-link.png"));
+            QVERIFY(hasDialogNamed(app.window()->contentItem(), question));
+            // Asked, and nothing opened before the reader answers.
+            QTest::qWait(settleMs);
+            QCOMPARE(opener.opened(), QStringList());
+            if (answer == "Esc" || answer == "Enter") {
+                QTest::keyClick(app.window(), answer == "Esc" ? Qt::Key_Escape : Qt::Key_Return);
+            } else {
+                QQuickItem *button = buttonWithText(app.window()->contentItem(), answer);
+                QVERIFY(button);
+                const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+                QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+            }
+            QTRY_VERIFY(!asks(app));
+        }
+        // Whatever the engine still does with the page's navigations: no second question.
+        QTest::qWait(settleMs);
+        QVERIFY(!asks(app));
+        QTRY_COMPARE(opener.opened(), opened);
+        keepsPage(app, to, how);
+    }
+};
+
+QUORVEL_APP_TEST_MAIN(LinksTest)
+#include "tst_links.moc"
