@@ -30,6 +30,7 @@ WebEngineView {
     onCanGoBackChanged: controller.reportCanGoBack(canGoBack)
 
     PermissionAnswers { target: view }
+    FocusedFieldInView { view: view }
 
     Connections {
         target: view.profile

@@ -1,0 +1,44 @@
+#include "keyboardroom.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+#include <algorithm>
+
+KeyboardRoom::KeyboardRoom(QObject *parent) : QObject(parent)
+{
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    connect(inputMethod, &QInputMethod::visibleChanged, this, &KeyboardRoom::update);
+    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, &KeyboardRoom::update);
+}
+
+void KeyboardRoom::setWindow(QWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (m_window) {
+        connect(m_window, &QWindow::widthChanged, this, &KeyboardRoom::update);
+        connect(m_window, &QWindow::heightChanged, this, &KeyboardRoom::update);
+    }
+    emit windowChanged();
+    update();
+}
+
+void KeyboardRoom::update()
+{
+    const QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    // The input panel's rectangle is in the coordinates of the window it serves.
+    const QRectF keyboard = inputMethod->keyboardRectangle();
+    qreal covered = 0;
+    if (m_window && inputMethod->isVisible() && !keyboard.isEmpty()
+        && keyboard.intersects(QRectF(0, 0, m_window->width(), m_window->height()))) {
+        covered = std::clamp(m_window->height() - keyboard.top(), 0.0, qreal(m_window->height()));
+    }
+    if (qFuzzyCompare(covered + 1, m_height + 1))
+        return;
+    m_height = covered;
+    emit heightChanged();
+}
