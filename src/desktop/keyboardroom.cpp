@@ -7,9 +7,15 @@
 
 KeyboardRoom::KeyboardRoom(QObject *parent) : QObject(parent)
 {
+    // The input method is asked only once it has announced a panel: Qt 6.4's Wayland
+    // input context crashes when asked on a compositor that has no seat.
     QInputMethod *inputMethod = QGuiApplication::inputMethod();
-    connect(inputMethod, &QInputMethod::visibleChanged, this, &KeyboardRoom::update);
-    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, &KeyboardRoom::update);
+    for (auto changed : {&QInputMethod::visibleChanged, &QInputMethod::keyboardRectangleChanged}) {
+        connect(inputMethod, changed, this, [this] {
+            m_panelAnnounced = true;
+            update();
+        });
+    }
 }
 
 void KeyboardRoom::setWindow(QWindow *window)
@@ -29,13 +35,13 @@ void KeyboardRoom::setWindow(QWindow *window)
 
 void KeyboardRoom::update()
 {
-    const QInputMethod *inputMethod = QGuiApplication::inputMethod();
-    // The input panel's rectangle is in the coordinates of the window it serves.
-    const QRectF keyboard = inputMethod->keyboardRectangle();
     qreal covered = 0;
-    if (m_window && inputMethod->isVisible() && !keyboard.isEmpty()
-        && keyboard.intersects(QRectF(0, 0, m_window->width(), m_window->height()))) {
-        covered = std::clamp(m_window->height() - keyboard.top(), 0.0, qreal(m_window->height()));
+    const QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    if (m_window && m_panelAnnounced && inputMethod->isVisible()) {
+        // The input panel's rectangle is in the coordinates of the window it serves.
+        const QRectF keyboard = inputMethod->keyboardRectangle();
+        if (!keyboard.isEmpty() && keyboard.intersects(QRectF(0, 0, m_window->width(), m_window->height())))
+            covered = std::clamp(m_window->height() - keyboard.top(), 0.0, qreal(m_window->height()));
     }
     if (qFuzzyCompare(covered + 1, m_height + 1))
         return;

@@ -31,4 +31,5 @@ private:
 
     QPointer<QWindow> m_window;
     qreal m_height = 0;
+    bool m_panelAnnounced = false;
 };

@@ -1,16 +1,19 @@
 import QtQuick
 import QtWebEngine
+import Quorvel
 
 // When an on-screen keyboard takes room from the page, the page's focused field is
 // brought back into view, as a phone's browser does: the engine only shrinks the page.
 // The page may learn its new size only after this script has run: the field is brought
 // into view now, and again at the page's next resize within a second.
-Connections {
+KeyboardRoom {
+    id: room
+
     required property WebEngineView view
 
-    target: view
-    function onHeightChanged() {
-        if (Qt.inputMethod.visible && view.activeFocus)
+    window: view.Window.window
+    onHeightChanged: {
+        if (height > 0 && view.activeFocus)
             view.runJavaScript(`(() => {
                 const bring = () => {
                     const field = document.activeElement;
