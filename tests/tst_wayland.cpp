@@ -127,7 +127,8 @@ private slots:
         QFile protocol(log);
         QVERIFY(protocol.open(QIODevice::ReadOnly));
         QStringList appIds;
-        const QRegularExpression setAppId(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
+        // libwayland 1.22 and later write an object as interface#id, earlier ones interface@id.
+        const QRegularExpression setAppId(QStringLiteral("xdg_toplevel[@#]\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
         for (auto match = setAppId.globalMatch(QString::fromUtf8(protocol.readAll())); match.hasNext();)
             appIds << match.next().captured(1);
         QCOMPARE(appIds, QStringList{QString::fromLatin1(appIdentity::id)});
