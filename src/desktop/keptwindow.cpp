@@ -1,20 +1,9 @@
 #include "keptwindow.h"
 
 #include "readersettings.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "windowplacement.h"
 
 #include <memory>
-
-namespace {
-bool fitsAScreen(const QRect &geometry)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](QScreen *screen) { return screen->geometry().contains(geometry); });
-}
-}
 
 KeptWindow::KeptWindow(QObject *parent) : QObject(parent)
 {
@@ -46,16 +35,11 @@ void KeptWindow::restore()
 {
     QSettings settings = readerSettings();
     const QRect saved = settings.value(QStringLiteral("window/geometry")).toRect();
-    if (saved.isValid() && fitsAScreen(saved)) {
-        m_window->setGeometry(saved);
-    } else {
-        QRect placed(QPoint(), m_window->size());
-        if (QScreen *primary = QGuiApplication::primaryScreen())
-            placed.moveCenter(primary->availableGeometry().center());
-        m_window->setGeometry(placed);
-    }
+    const QList<windowplacement::Screen> screens = windowplacement::currentScreens();
+    m_window->setGeometry(windowplacement::place(saved, m_window->size(), screens));
     m_normalGeometry = m_window->geometry();
-    m_maximized = saved.isValid() && fitsAScreen(saved) && settings.value(QStringLiteral("window/maximized")).toBool();
+    m_maximized = windowplacement::liesOnAScreen(saved, screens)
+                  && settings.value(QStringLiteral("window/maximized")).toBool();
     // Once shown: showing a QML window applies its own visibility first.
     if (m_maximized) {
         auto once = std::make_shared<QMetaObject::Connection>();

@@ -9,8 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // Keeps the window's size, position and maximised state across runs, and toggles the
-// window's own full screen (F11). A saved place that fits no screen any more (a monitor
-// was unplugged) gives way to the size the window was declared with, on the primary screen.
+// window's own full screen (F11). The place is decided in windowplacement: the size the
+// window was declared with, or the kept one, always within a screen's available area.
 class KeptWindow : public QObject
 {
     Q_OBJECT

@@ -50,6 +50,10 @@ LightMaterial {
         onTextEdited: bar.finder.text = text
         selectByMouse: true
         Accessible.name: placeholderText
+        // A search entry for an on-screen keyboard: words as typed, each letter searched at
+        // once (a prediction would hold it back), and a search key in place of Enter.
+        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        EnterKey.type: Qt.EnterKeySearch
 
         Keys.onReturnPressed: event => bar.step(event)
         Keys.onEnterPressed: event => bar.step(event)

@@ -35,11 +35,19 @@ Window {
         window: appWindow
     }
 
+    // Above an on-screen keyboard: the page shrinks, and the engine keeps its focused
+    // field in view.
+    KeyboardRoom {
+        id: keyboardRoom
+        window: appWindow
+    }
+
     MainScreen {
         id: mainScreen
         keptWindow: keptWindow
         barsShown: appWindow.firstFrameShown && appWindow.browserStarted
         anchors.fill: parent
+        anchors.bottomMargin: keyboardRoom.height
         enabled: !fullScreenPage.visible
     }
 

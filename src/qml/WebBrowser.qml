@@ -30,6 +30,7 @@ WebEngineView {
     onCanGoBackChanged: controller.reportCanGoBack(canGoBack)
 
     PermissionAnswers { target: view }
+    FocusedFieldInView { view: view }
 
     // Asks the reader before a link leaves for another program; loaded with the first question.
     Loader {

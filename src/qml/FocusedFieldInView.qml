@@ -1,0 +1,28 @@
+import QtQuick
+import QtWebEngine
+import Quorvel
+
+// When an on-screen keyboard takes room from the page, the page's focused field is
+// brought back into view, as a phone's browser does: the engine only shrinks the page.
+// The page may learn its new size only after this script has run: the field is brought
+// into view now, and again at the page's next resize within a second.
+KeyboardRoom {
+    id: room
+
+    required property WebEngineView view
+
+    window: view.Window.window
+    onHeightChanged: {
+        if (height > 0 && view.activeFocus)
+            view.runJavaScript(`(() => {
+                const bring = () => {
+                    const field = document.activeElement;
+                    if (field && field !== document.body && field !== document.documentElement)
+                        field.scrollIntoView({block: 'nearest', inline: 'nearest'});
+                };
+                bring();
+                addEventListener('resize', bring, {once: true});
+                setTimeout(() => removeEventListener('resize', bring), 1000);
+            })()`, WebEngineScript.ApplicationWorld);
+    }
+}
