@@ -61,5 +61,7 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
 
-    return app.exec();
+    const int status = app.exec();
+    destroyQmlBrowsers(engine);
+    return status;
 }

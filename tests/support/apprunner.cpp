@@ -1,5 +1,6 @@
 #include "apprunner.h"
 
+#include "desktop/appwindows.h"
 #include "mainscreenstate.h"
 
 #include <QTest>
@@ -23,6 +24,8 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
 
 AppRunner::~AppRunner()
 {
+    // As the app's main ends.
+    destroyQmlBrowsers(*m_engine);
     m_engine.reset();
     // Let the browser's teardown finish before the next app starts.
     QTest::qWait(50);
