@@ -10,10 +10,27 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
 
 #include <memory>
 
 class MainScreenState;
+
+// The address whose page the browser last showed as loaded, by its own reports: a load that
+// ended with the page shown (loaded, or the site's own page for an HTTP error). A load asked
+// of the browser, or begun by the page, clears it until that load ends.
+class LoadRecord : public QObject
+{
+    Q_OBJECT
+
+public:
+    QUrl shown;
+
+public slots:
+    void asked() { shown.clear(); }
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+};
 
 // One running app, built from the same QML as the executable, driven by synthesized input.
 class AppRunner
@@ -28,7 +45,8 @@ public:
 
     // The fixture server's address for a path and query.
     static QUrl fixtureAddress(const QString &pathAndQuery);
-    // Whether the browser has finished loading that very address of the fixture server.
+    // Whether the browser shows that very address of the fixture server, its load ended
+    // with the page shown (see LoadRecord) and none under way since.
     bool showsLoaded(const QString &pathAndQuery) const;
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
@@ -53,6 +71,7 @@ public:
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    LoadRecord m_loads;
 };
 
 // A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,
