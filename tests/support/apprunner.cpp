@@ -58,6 +58,12 @@ QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
 
 void LoadRecord::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        startedAt = clock.elapsed();
+        endedAt = -1;
+    } else {
+        endedAt = clock.elapsed();
+    }
     const bool siteAnswer = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
                             && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
     shown = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus || siteAnswer ? info.url() : QUrl();

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -25,7 +26,13 @@ class LoadRecord : public QObject
     Q_OBJECT
 
 public:
+    LoadRecord() { clock.start(); }
+
     QUrl shown;
+    // On clock: when the latest load started, and when it ended (-1 while under way).
+    QElapsedTimer clock;
+    qint64 startedAt = -1;
+    qint64 endedAt = -1;
 
 public slots:
     void asked() { shown.clear(); }
@@ -48,6 +55,9 @@ public:
     // Whether the browser shows that very address of the fixture server, its load ended
     // with the page shown (see LoadRecord) and none under way since.
     bool showsLoaded(const QString &pathAndQuery) const;
+    // How long ago the latest load began, and how long it lasted (-1 while under way), in ms.
+    qint64 sinceLoadStarted() const { return m_loads.clock.elapsed() - m_loads.startedAt; }
+    qint64 lastLoadLasted() const { return m_loads.endedAt < 0 ? -1 : m_loads.endedAt - m_loads.startedAt; }
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
     // A real click on the page, once its first frame (of the given colour at that
