@@ -76,5 +76,7 @@ int main(int argc, char *argv[])
     startupTrace::mark("main file loaded");
     startupTrace::watch(engine);
 
-    return app.exec();
+    const int status = app.exec();
+    destroyQmlBrowsers(engine);
+    return status;
 }

@@ -7,13 +7,16 @@ org.a11y.Status, or IsEnabled where the bus launcher has no other, and a listene
 events) before the app starts, and reads the tree: the page's heading, text,
 link and button, the tab list and its two tabs, the find bar and the page menu opened
 from the keyboard, and the contact page's headings and links. (Qt's bridge reads that mark once, at start: a screen reader started later
-reaches the app once it is started again.)
+reaches the app once it is started again.) Then, on a first start over each failure of a
+bad network (closed without an answer, a redirect loop, a self-signed certificate, no
+network), the app's own page, its title first, and no word of the engine's English page.
 
     screen_reader.py APP PORT FIXTURE_DIR
 """
 import http.server
 import os
 import signal
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -40,8 +43,22 @@ def check(ok, what):
         failures.append(what)
 
 
+# How the site answers the start page: "pages", "closed" (no answer at all), "loop" (a
+# redirect to itself) or "tls" (a redirect to a server with a self-signed certificate).
+fault = "pages"
+
+
 class Pages(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        if fault == "closed":
+            self.close_connection = True
+            return
+        if fault in ("loop", "tls") and self.path == "/amp":
+            self.send_response(302)
+            self.send_header("Location", "/amp" if fault == "loop" else f"https://127.0.0.1:{port + 1}/amp")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         name = "news" if self.path == "/amp" else self.path.strip("/")
         try:
             with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
@@ -140,12 +157,73 @@ def has(window, roles, name):
     return any((role, name) in described(window) for role in roles.split("|"))
 
 
-def run():
-    set_screen_reader(True)
+def start_app():
+    """The app on a first start, in a home of its own."""
     home = tempfile.mkdtemp()
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
                XDG_CONFIG_HOME=home + "/config")
-    app = subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), home
+
+
+def end_app(app, home):
+    app.send_signal(signal.SIGTERM)
+    try:
+        app.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        app.kill()
+    subprocess.run(["rm", "-rf", home])
+
+
+def everything_said(window):
+    """Every name, description and text in the tree, as a screen reader can speak them."""
+    window.clear_cache()
+    said = []
+    for node in nodes(window):
+        said += [node.name or "", node.description or ""]
+        try:
+            said.append(node.queryText().getText(0, -1))
+        except Exception:
+            pass
+    return [text for text in said if text]
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+# Words of the engine's own English error pages.
+ENGINE_WORDS = ["This page isn't working", "This site can't be reached", "isn't working", "can't be reached",
+                "ERR_", "NET::", "Reload", "Details", "Checking the proxy", "Checking the connection",
+                "redirected you too many times", "Your connection is not private", "Try:", "Clear your cookies"]
+
+
+def failure(kind, title):
+    """A first start over a failure: the app's page, its title first, and nothing of the engine's."""
+    app, home = start_app()
+    try:
+        window = wait_for(app_window)
+        check(window is not None, f"{kind}: the window is in the tree")
+        if window is None:
+            return
+        check(wait_for(lambda: has(window, "heading", title), 30) is not None, f"{kind}: the app's page, \"{title}\"")
+        # Time for an engine page under it to be built, were there one.
+        time.sleep(2)
+        english = [text for text in everything_said(window) if any(word in text for word in ENGINE_WORDS)]
+        check(not english, f"{kind}: no word of the engine's page: {english}")
+        # What is read after the title bar: the page's title comes first.
+        named = [(role, name) for role, name in described(window)
+                 if name and role != "frame" and (role, name) != ("heading", "quorvel.kz")]
+        check(named[:1] == [("heading", title)], f"{kind}: the page's title is read first: {named[:3]}")
+        if failures:
+            print("\n".join(f"  {role}: {name}" for role, name in described(window)))
+    finally:
+        end_app(app, home)
+
+
+def run():
+    set_screen_reader(True)
+    app, home = start_app()
     try:
         window = wait_for(app_window)
         check(window is not None, "the window is in the tree, named quorvel.kz")
@@ -165,6 +243,12 @@ def run():
             check(tabs == [("page tab", "Басты бет"), ("page tab", "Байланыс")], f"the tab list holds the two tabs: {tabs}")
             first = tab_lists[0].getChildAtIndex(0)
             check(first.getState().contains(pyatspi.STATE_SELECTED), "the first tab is selected")
+
+        # Where the engine puts the page's nodes, against where the browser is drawn (under the
+        # 56 px title bar): for the record, as the engine places them itself.
+        documents = [n for n in nodes(window) if n.getRoleName() == "document web"]
+        if documents:
+            print(f"note: the window at {extents(window)}, the page's document at {extents(documents[0])}", flush=True)
 
         # The reading tools, from the keyboard: the find bar, then the page menu.
         press("Control_L", "f")
@@ -203,17 +287,39 @@ def run():
         if failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
     finally:
-        app.send_signal(signal.SIGTERM)
-        try:
-            app.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            app.kill()
-        subprocess.run(["rm", "-rf", home])
+        end_app(app, home)
+
+
+def serve_self_signed():
+    """A TLS server on the next port whose certificate no one vouches for."""
+    folder = tempfile.mkdtemp()
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-keyout", folder + "/key.pem", "-out", folder + "/cert.pem"], check=True, capture_output=True)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(folder + "/cert.pem", folder + "/key.pem")
+    subprocess.run(["rm", "-rf", folder])
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port + 1), Pages)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def failures_of_a_bad_network(server):
+    global fault
+    for fault, kind, title in [("closed", "closed without an answer", "Интернет байланысы жоқ"),
+                               ("loop", "redirect loop", "Бет ашылмады"),
+                               ("tls", "self-signed certificate", "Қауіпсіз байланыс орнамады")]:
+        failure(kind, title)
+    # No network: nothing answers at all.
+    server.shutdown()
+    server.server_close()
+    failure("no network", "Интернет байланысы жоқ")
 
 
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    tls = serve_self_signed()
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     try:
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -223,9 +329,11 @@ def main():
         check(bool(ready), "the AT-SPI bus runs")
         if ready:
             run()
+            failures_of_a_bad_network(server)
     finally:
         launcher.terminate()
         server.shutdown()
+        tls.shutdown()
     print(f"{len(failures)} failed" if failures else "all passed")
     sys.exit(1 if failures else 0)
 

@@ -48,6 +48,14 @@ private:
         return nodesUnder(QAccessible::queryAccessibleInterface(app.window()));
     }
 
+    static bool hasNode(AppRunner &app, QAccessible::Role role, const QString &name)
+    {
+        const QList<QAccessibleInterface *> all = nodes(app);
+        return std::any_of(all.begin(), all.end(), [&](QAccessibleInterface *node) {
+            return node->role() == role && node->text(QAccessible::Name) == name;
+        });
+    }
+
     static QStringList described(AppRunner &app)
     {
         QStringList all;
@@ -66,6 +74,7 @@ private:
         } else if (screen == "find bar") {
             QTRY_VERIFY(app.showsLoaded("/amp"));
             QTest::keyClick(app.window(), Qt::Key_F, Qt::ControlModifier);
+            QTRY_VERIFY2(hasNode(app, QAccessible::ToolBar, "Беттен іздеу"), qPrintable(described(app).join('\n')));
         } else if (screen == "page menu") {
             QTRY_VERIFY(app.showsLoaded("/amp"));
             app.load("/menu");
@@ -73,6 +82,7 @@ private:
             const QPoint plain(300, 656); // below the menu fixture's targets
             app.clickPage(plain, QColor("#e8f0d8"));
             QTest::mouseClick(app.window(), Qt::RightButton, {}, plain);
+            QTRY_VERIFY2(hasNode(app, QAccessible::PopupMenu, "Бет мәзірі"), qPrintable(described(app).join('\n')));
         } else if (screen == "offline page" || screen == "kept copy") {
             const auto wanted = screen == "offline page" ? OfflineReading::Mode::NoCopy : OfflineReading::Mode::KeptCopy;
             QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), wanted);
@@ -86,7 +96,7 @@ private:
         if (screen == "kept copy") {
             AppRunner reader; // reads the start page, so its copy is kept
             QTRY_VERIFY(reader.showsLoaded("/amp"));
-            QTest::qWait(500);
+            QTRY_COMPARE(offlineFolder().entryList({"*.html"}, QDir::Files).size(), 1);
         }
         if (screen == "offline page" || screen == "kept copy")
             server.reset();

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <functional>
+
 // A bad network, against the real browser and a fixture server with faults: never a
 // blank page for long, never the engine's English page, and back by itself where the
 // network comes back.
@@ -28,6 +30,17 @@ private:
     static QStringList texts(AppRunner &app) { return visibleTexts(app.window()->contentItem()); }
     // The app's own page or banner: no engine page shows through.
     static QColor pageColour(AppRunner &app) { return app.grab().pixelColor(app.bodyCentre()); }
+
+    // Waits until done() holds, or until since() passes limitMs; whether it held.
+    static bool waitUntil(const std::function<bool()> &done, const std::function<qint64()> &since, qint64 limitMs)
+    {
+        while (!done()) {
+            if (since() > limitMs)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
 
 private slots:
     void init()
@@ -75,6 +88,8 @@ private slots:
             server.reset();
         else if (answers.contains(fault))
             server->setAnswer(answers.value(fault));
+        if (server)
+            server->clear();
 
         AppRunner app;
         std::unique_ptr<UntrustedTlsServer> tls;
@@ -90,13 +105,32 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
 
+        // A silent site: the slow copy is promised after 5 s, the give-up after 30 s, counted
+        // here from the request's arrival, a little after the load began. The lower bounds
+        // leave room for that little; the upper ones for a busy machine's late timers and
+        // frames.
+        const auto sinceAsked = [&] { return server->sinceRequest("/amp"); };
+        if (fault == "never")
+            QTRY_VERIFY(sinceAsked() >= 0);
         if (shown == "kept copy" || shown == "slow copy") {
             const QString banner = shown == "kept copy" ? "Интернет байланысы жоқ" : "Байланыс баяу";
             const QRegularExpression pattern("^" + banner + " · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$");
-            QTRY_VERIFY_WITH_TIMEOUT(texts(app).filter(pattern).size() == 1, OfflineReading::slowCopyMs + 2000);
+            const auto copyShown = [&] { return texts(app).filter(pattern).size() == 1; };
+            if (fault == "never") {
+                QVERIFY2(waitUntil(copyShown, sinceAsked, 6000), "no slow copy 6 s after the request");
+                QVERIFY2(sinceAsked() >= 4500, qPrintable(QStringLiteral("the slow copy after %1 ms").arg(sinceAsked())));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(copyShown(), 10000);
+            }
             QTRY_COMPARE(pageColour(app), colours::startPage);
         } else if (shown == "offline page") {
-            QTRY_VERIFY_WITH_TIMEOUT(texts(app).contains("Интернет байланысы жоқ"), OfflineReading::noAnswerMs + 3000);
+            const auto pageShown = [&] { return texts(app).contains("Интернет байланысы жоқ"); };
+            if (fault == "never") {
+                QVERIFY2(waitUntil(pageShown, sinceAsked, 31500), "not given up 31.5 s after the request");
+                QVERIFY2(sinceAsked() >= 29000, qPrintable(QStringLiteral("given up after %1 ms").arg(sinceAsked())));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 10000);
+            }
             QVERIFY(texts(app).contains("Қайталау"));
             QTRY_COMPARE(pageColour(app), colours::surface);
         } else if (shown == "site's page") {
@@ -130,13 +164,36 @@ private slots:
             // site's icon once a page is shown, whenever it gets to it; that is no retry.)
             const auto pageRequests = [&] { return server->requests().filter(QRegularExpression("^(?!/favicon\\.ico$)")); };
             const QStringList requests = pageRequests();
-            QTest::qWait(OfflineReading::firstRetryMs * 2);
+            // Past the first retry that a missing network gets, promised at 2 s.
+            QTest::qWait(2000 + 1500);
             QCOMPARE(pageRequests(), requests);
             return;
         }
+        // By the next retry: promised at most 60 s apart.
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && offline(app)->mode() == OfflineReading::Mode::Online,
-                                 OfflineReading::longestRetryMs);
+                                 60000 + 3000);
         QTRY_COMPARE(pageColour(app), colours::startPage);
+    }
+
+    // A failed page keeps its own entry in history, under the app's page: the back action
+    // leaves it for the page before, and forward comes back to it.
+    void failedPageKeepsItsEntry()
+    {
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/loop");
+        QTRY_VERIFY(texts(app).contains("Сайт бетті шексіз қайта бағыттап тұр."));
+        QTRY_VERIFY(app.browser()->property("canGoBack").toBool());
+        QCOMPARE(app.browser()->property("url").toUrl(), AppRunner::fixtureAddress("/loop"));
+        app.pressBack();
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+        QTRY_COMPARE(pageColour(app), colours::startPage);
+        QVERIFY(!app.browser()->property("canGoBack").toBool());
+        QVERIFY(app.browser()->property("canGoForward").toBool());
+        QTest::keyClick(app.window(), Qt::Key_Right, Qt::AltModifier);
+        QTRY_VERIFY(texts(app).contains("Сайт бетті шексіз қайта бағыттап тұр."));
+        QCOMPARE(app.browser()->property("url").toUrl(), AppRunner::fixtureAddress("/loop"));
     }
 
     // A load that lasts shows the indicator under the title bar; a fast one never draws it.
@@ -155,8 +212,12 @@ private slots:
         QQuickItem *const indicator = itemNamed(app.window()->contentItem(), "loadingIndicator");
         QVERIFY(indicator);
         QVERIFY(!indicator->isVisible());
-        bool everShown = false;
-        QObject::connect(indicator, &QQuickItem::visibleChanged, indicator, [&] { everShown = everShown || indicator->isVisible(); });
+        // How far into the load the line was first drawn; -1: never.
+        qint64 shownAfter = -1;
+        QObject::connect(indicator, &QQuickItem::visibleChanged, indicator, [&] {
+            if (indicator->isVisible() && shownAfter < 0)
+                shownAfter = app.sinceLoadStarted();
+        });
         if (slow)
             server->setAnswer(FixtureServer::Answer::Late);
         app.load("/second");
@@ -169,7 +230,16 @@ private slots:
             app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/loading-indicator.png"));
         }
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/second"), 6000);
-        QCOMPARE(everShown, slow);
+        // Promised: drawn once a load has lasted 0.4 s, never for a faster one. (A busy
+        // machine can make the fast load last longer; then only the first part holds.)
+        const QString seen = QStringLiteral("load of %1 ms, line drawn after %2 ms").arg(app.lastLoadLasted()).arg(shownAfter);
+        if (shownAfter >= 0)
+            QVERIFY2(shownAfter >= 400, qPrintable(seen));
+        if (slow)
+            QVERIFY2(shownAfter >= 0, qPrintable(seen));
+        else if (app.lastLoadLasted() < 400)
+            QVERIFY2(shownAfter < 0, qPrintable(seen));
+        qInfo("%s", qPrintable(seen));
         QTRY_VERIFY(!indicator->isVisible());
     }
 };

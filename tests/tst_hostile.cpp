@@ -98,7 +98,10 @@ private slots:
         server->setAnswer(FixtureServer::Answer::Pages);
         server->clear();
         app.tapTab(0);
-        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), 15000);
+        if (page == "/long") // leaving it, the engine reports no load at all: the server and the picture tell
+            QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && !app.browser()->property("loading").toBool(), 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), 15000);
         QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::Online);
         QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
         QVERIFY(app.window()->isVisible());

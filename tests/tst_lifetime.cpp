@@ -1,7 +1,9 @@
 #include "apprunner.h"
 #include "colours.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
+#include "offlinereading.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -66,6 +68,39 @@ private slots:
             QTRY_VERIFY(app.showsLoaded("/amp"));
             QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
             QVERIFY(app.window()->isVisible());
+        }
+    }
+
+    // An app ends whatever its browsers are doing. A kept copy's browser, left alive past
+    // its windows, had its profile deleted under it and crashed at the next navigation.
+    void appEndsWhileBrowsing_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("as the page is kept") << "kept";
+        QTest::newRow("as a kept copy is shown") << "copy";
+    }
+
+    void appEndsWhileBrowsing()
+    {
+        QFETCH(QString, when);
+        offlineFolder().removeRecursively();
+        if (when == "copy") {
+            AppRunner reader;
+            QTRY_VERIFY(reader.showsLoaded("/amp"));
+            QTRY_COMPARE(offlineFolder().entryList({"*.html"}, QDir::Files).size(), 1);
+            server.reset();
+        }
+        // At a few moments after the page or the copy appears: the crash needed a
+        // navigation of the copy's still under way.
+        for (int round = 0; round < 6; ++round) {
+            AppRunner app;
+            if (when == "kept") {
+                QTRY_VERIFY(app.showsLoaded("/amp"));
+                QTest::qWait(round * 100);
+            } else {
+                QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::KeptCopy);
+                QTest::qWait(round * 20);
+            }
         }
     }
 };

@@ -122,11 +122,12 @@ private slots:
         QTest::qWait(300); // the menu's opening transition
         QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/page-menu-%1.png").arg(target));
-        // Back and forward only where there is history that way.
+        // Back and forward only where there is history that way: the start page lies behind
+        // every page here, and only a step back puts a page ahead.
         for (QQuickItem *item : menuItems(app.window()->contentItem())) {
             const QString text = item->property("text").toString();
             if (text == "Артқа")
-                QCOMPARE(item->isEnabled(), target == "history");
+                QVERIFY(item->isEnabled());
             else if (text == "Алға")
                 QCOMPARE(item->isEnabled(), target == "future");
             else

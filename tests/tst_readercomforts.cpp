@@ -90,10 +90,17 @@ private slots:
         press(app, key);
         QTRY_COMPARE(server->count("/keys"), 2);
         QTRY_VERIFY(app.showsLoaded("/keys"));
-        // The page takes other keys, but never these.
-        app.clickPage(app.bodyCentre(), colours::keysPage);
-        QTest::keyClick(app.window(), Qt::Key_A);
-        QTRY_COMPARE(keysSeen(), QStringList{"key=a"});
+        // The page takes other keys, but never these. The reloaded page has the input once
+        // its first frame is on screen, which no picture tells from the old page's: tapped
+        // and typed to until it takes a key.
+        const auto pageTakesAKey = [&] {
+            app.clickPage(app.bodyCentre(), colours::keysPage);
+            QTest::keyClick(app.window(), Qt::Key_A);
+            QTest::qWait(200);
+            return !keysSeen().isEmpty();
+        };
+        QTRY_VERIFY(pageTakesAKey());
+        QCOMPARE(keysSeen().filter("key=a").size(), keysSeen().size());
     }
 
     void historyKeys_data()

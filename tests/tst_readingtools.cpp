@@ -14,6 +14,8 @@
 namespace {
 const QColor articlePage{"#f0e8d8"};
 const QColor printPage{"#d8f0e8"};
+// The article's first link: a band 100 px high across the top of the page.
+const QColor articleTopLink{"#c0e0c0"};
 const QString articlePdf = QStringLiteral("Жаңалық: қала-ауыл.pdf");
 
 bool isShown(AppRunner &app, const QString &name)
@@ -164,6 +166,48 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!isShown(app, "findBar"));
         QVERIFY(!finder(app)->isOpen());
+    }
+
+    // Closed, the bar gives its room back at once: the page starts right under the title
+    // bar again, with no band between them.
+    void findBarGivesTheRoomBack_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("420x860, Esc") << QSize(420, 860) << false;
+        QTest::newRow("420x860, close button") << QSize(420, 860) << true;
+        QTest::newRow("360x760, Esc") << QSize(360, 760) << false;
+        QTest::newRow("360x760, close button") << QSize(360, 760) << true;
+    }
+
+    void findBarGivesTheRoomBack()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, button);
+        AppRunner app;
+        app.window()->resize(size);
+        QTRY_COMPARE(app.window()->contentItem()->size(), QSizeF(size));
+        openArticle(app);
+        // Whether the page's top lies at y: its first link there, and the page below it.
+        const auto pageTopAt = [&](int y) {
+            const QImage shot = app.grab();
+            const int x = size.width() - 8;
+            return shot.pixelColor(x, y + 2) == articleTopLink && shot.pixelColor(x, y + 97) == articleTopLink
+                   && shot.pixelColor(x, y + 102) == articlePage;
+        };
+        QTRY_VERIFY(pageTopAt(56));
+        QTest::keyClick(app.window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(isShown(app, "findBar"));
+        QTRY_VERIFY(pageTopAt(56 + 56));
+        if (button) {
+            QQuickItem *bar = itemNamed(app.window()->contentItem(), "findBar");
+            QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                              bar->mapToScene(QPointF(bar->width() - 28, bar->height() / 2)).toPoint());
+        } else {
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!isShown(app, "findBar"));
+        QTRY_VERIFY(pageTopAt(56));
     }
 
     void pdfOfThePage()

@@ -1,6 +1,9 @@
 #include "appwindows.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QWindow>
 
 void leaveApp()
@@ -25,4 +28,18 @@ void bringAppWindowForward(const QByteArray &activationToken)
         window->raise();
         window->requestActivate();
     }
+}
+
+void destroyQmlBrowsers(const QQmlApplicationEngine &engine)
+{
+    QList<QPointer<QQuickItem>> browsers;
+    const QList<QObject *> roots = engine.rootObjects();
+    for (QObject *root : roots) {
+        const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
+        for (QQuickItem *item : items) {
+            if (item->inherits("QQuickWebEngineView"))
+                browsers << item;
+        }
+    }
+    qDeleteAll(browsers);
 }

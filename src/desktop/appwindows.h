@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QQmlApplicationEngine;
+
 // Ends the app the way the reader's leave does: its windows close, the event loop ends,
 // and main then destroys the browser and its profile normally, which writes cookies and
 // storage to disk.
@@ -11,3 +13,9 @@ void leaveApp();
 // activation token lets a Wayland compositor hand over the focus; on X11 activation is
 // a _NET_ACTIVE_WINDOW request that the window manager may grant.
 void bringAppWindowForward(const QByteArray &activationToken);
+
+// Destroys the browsers made in QML (a kept copy's), before the app's windows and the
+// browser controller go. Deleting the windows first would leave such a browser alive a
+// little longer, without a QML context, while the controller deletes the profile under
+// it; the engine then reports it a navigation, which crashes on the missing context.
+void destroyQmlBrowsers(const QQmlApplicationEngine &engine);

@@ -35,7 +35,13 @@ Item {
         z: 1
         active: view.controller !== null && view.controller.offline !== null
                 && view.controller.offline.mode !== OfflineReading.Online
-        onActiveChanged: if (active && item === null) setSource("OfflineOverlay.qml", {controller: view.controller})
+        // Also when this view is made over a failed page, as the first tab is shown again.
+        function load() {
+            if (active && item === null)
+                setSource("OfflineOverlay.qml", {controller: view.controller});
+        }
+        onActiveChanged: load()
+        Component.onCompleted: load()
     }
     Connections {
         target: offlineOverlay.item
@@ -49,6 +55,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
+        // Nothing once closed: a loader keeps the height of the item it had.
+        height: item !== null ? item.implicitHeight : 0
         z: 2
         active: view.controller !== null && view.controller.finder !== null && view.controller.finder.open
         onActiveChanged: {
@@ -57,6 +65,7 @@ Item {
             else if (view.controller && view.controller.browser.visible)
                 view.controller.browser.forceActiveFocus();
         }
+        Component.onCompleted: if (active) setSource("FindBar.qml", {finder: view.controller.finder})
     }
 
     // Directly under the title bar (and the find bar), over the page and any kept copy.

@@ -19,6 +19,10 @@ WebEngineView {
     settings.localStorageEnabled: true
     settings.javascriptCanOpenWindows: true
     settings.fullScreenSupportEnabled: true
+    // Out of screen readers' reach while a page of the app's covers it: under that page
+    // lies the engine's English error page. (Kept, not switched off: without it a failed
+    // load leaves no entry in history, and back would skip a step.)
+    Accessible.ignored: controller.offline.mode !== OfflineReading.Online
 
     // Set, not bound: the engine may forget it on another site, and it is given back.
     function applyZoom() {

@@ -1,6 +1,8 @@
 #include "apprunner.h"
 
+#include "desktop/appwindows.h"
 #include "mainscreenstate.h"
+#include "webenginecontroller.h"
 
 #include <QTest>
 
@@ -14,6 +16,15 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    // Before any event runs: no report of the start page's load is missed.
+    if (auto *controller = m_window ? qobject_cast<WebEngineController *>(state()->webViewController()) : nullptr) {
+        for (auto asked : {&WebEngineController::goBackRequested, &WebEngineController::goForwardRequested,
+                           &WebEngineController::reloadRequested})
+            QObject::connect(controller, asked, &m_loads, &LoadRecord::asked);
+        QObject::connect(controller, &WebEngineController::loadRequested, &m_loads, &LoadRecord::asked);
+        QObject::connect(controller->browser(), SIGNAL(loadingChanged(QWebEngineLoadingInfo)), &m_loads,
+                         SLOT(loadingChanged(QWebEngineLoadingInfo)));
+    }
     if (m_window) {
         m_window->requestActivate();
         if (!QTest::qWaitForWindowActive(m_window))
@@ -23,6 +34,8 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
 
 AppRunner::~AppRunner()
 {
+    // As the app's main ends.
+    destroyQmlBrowsers(*m_engine);
     m_engine.reset();
     // Let the browser's teardown finish before the next app starts.
     QTest::qWait(50);
@@ -43,9 +56,24 @@ QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QUORVEL_TEST_PORT).arg(pathAndQuery));
 }
 
+void LoadRecord::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        startedAt = clock.elapsed();
+        endedAt = -1;
+    } else {
+        endedAt = clock.elapsed();
+    }
+    const bool siteAnswer = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                            && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
+    shown = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus || siteAnswer ? info.url() : QUrl();
+}
+
 bool AppRunner::showsLoaded(const QString &pathAndQuery) const
 {
-    return browser()->property("url").toUrl() == fixtureAddress(pathAndQuery) && !browser()->property("loading").toBool();
+    const QUrl address = fixtureAddress(pathAndQuery);
+    return m_loads.shown == address && browser()->property("url").toUrl() == address
+           && !browser()->property("loading").toBool();
 }
 
 void AppRunner::load(const QString &pathAndQuery)

@@ -7,15 +7,39 @@
 #include <QGuiApplication>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
 
 #include <memory>
 
 class MainScreenState;
+
+// The address whose page the browser last showed as loaded, by its own reports: a load that
+// ended with the page shown (loaded, or the site's own page for an HTTP error). A load asked
+// of the browser, or begun by the page, clears it until that load ends.
+class LoadRecord : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoadRecord() { clock.start(); }
+
+    QUrl shown;
+    // On clock: when the latest load started, and when it ended (-1 while under way).
+    QElapsedTimer clock;
+    qint64 startedAt = -1;
+    qint64 endedAt = -1;
+
+public slots:
+    void asked() { shown.clear(); }
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+};
 
 // One running app, built from the same QML as the executable, driven by synthesized input.
 class AppRunner
@@ -30,8 +54,12 @@ public:
 
     // The fixture server's address for a path and query.
     static QUrl fixtureAddress(const QString &pathAndQuery);
-    // Whether the browser has finished loading that very address of the fixture server.
+    // Whether the browser shows that very address of the fixture server, its load ended
+    // with the page shown (see LoadRecord) and none under way since.
     bool showsLoaded(const QString &pathAndQuery) const;
+    // How long ago the latest load began, and how long it lasted (-1 while under way), in ms.
+    qint64 sinceLoadStarted() const { return m_loads.clock.elapsed() - m_loads.startedAt; }
+    qint64 lastLoadLasted() const { return m_loads.endedAt < 0 ? -1 : m_loads.endedAt - m_loads.startedAt; }
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
     // A real click on the page, once its first frame (of the given colour at that
@@ -55,6 +83,7 @@ public:
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    LoadRecord m_loads;
 };
 
 // A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,

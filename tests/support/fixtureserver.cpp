@@ -11,6 +11,7 @@
 FixtureServer::FixtureServer(quint16 port, QObject *parent)
     : QObject(parent), m_pages(QStringLiteral(QUORVEL_FIXTURE_DIR))
 {
+    m_clock.start();
     m_server.listen(QHostAddress::LocalHost, port);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -38,6 +39,7 @@ void FixtureServer::serve(QTcpSocket *socket)
     const QList<QByteArray> headers = socket->readAll().split('\n');
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
+    m_requestTimes << m_clock.elapsed();
     for (const QByteArray &header : headers) {
         if (header.toLower().startsWith("accept-language:"))
             m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());

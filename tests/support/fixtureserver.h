@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpSocket>
@@ -40,7 +41,16 @@ public:
     // The query of the reports received, in order.
     QStringList reports() const;
     QString lastReport() const { return reports().value(reports().size() - 1); }
-    void clear() { m_requests.clear(); }
+    void clear() { m_requests.clear(); m_requestTimes.clear(); }
+    // How long ago, in ms, the n-th request for path since the last clear arrived; -1 if none did.
+    qint64 sinceRequest(const QString &path, int n = 0) const
+    {
+        for (qsizetype i = 0; i < m_requests.size(); ++i) {
+            if (m_requests.at(i) == path && n-- == 0)
+                return m_clock.elapsed() - m_requestTimes.at(i);
+        }
+        return -1;
+    }
     static QByteArray fileBody(int size);
     // Finishes the held files.
     void releaseHeld();
@@ -57,6 +67,8 @@ private:
     QTcpServer m_server;
     QDir m_pages;
     QStringList m_requests;
+    QList<qint64> m_requestTimes;
+    QElapsedTimer m_clock;
     Answer m_answer = Answer::Pages;
     QString m_startPage = QStringLiteral("start");
     QHash<QString, QByteArray> m_acceptLanguages;

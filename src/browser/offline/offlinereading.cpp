@@ -7,8 +7,11 @@
 OfflineReading::OfflineReading(const QUrl &site, const QString &folder, QObject *parent)
     : QObject(parent), m_siteHost(site.host()), m_copies(folder)
 {
-    for (QTimer *timer : {&m_retryTimer, &m_slowTimer, &m_noAnswerTimer})
+    // Precise: a coarse timer may fire 5 % early, and these are promised figures.
+    for (QTimer *timer : {&m_retryTimer, &m_slowTimer, &m_noAnswerTimer}) {
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&m_retryTimer, &QTimer::timeout, this, &OfflineReading::retry);
     connect(&m_slowTimer, &QTimer::timeout, this, &OfflineReading::siteSlow);
     connect(&m_noAnswerTimer, &QTimer::timeout, this, &OfflineReading::noAnswer);
