@@ -36,10 +36,11 @@ wait $app || status=$?
 # Allowed: the engine's notice when the test runner turned the sandbox off (as root); what
 # Qt 6.11's engine says where the machine has no system bus or Vulkan driver (a chroot);
 # the transient GPU failure Qt 6.8's engine reports, and retries, when a renderer comes
-# and goes under software GL (here the unreachable site is retried); and the three lines
+# and goes under software GL (here the unreachable site is retried); what Qt 6.11's engine
+# says when it composites without a GPU (the software renderer); and the three lines
 # Qt 6.4's own WebEngine module prints when it registers its QML types.
 allowed='^Sandboxing disabled by user\.$|dbus/bus\.cc.*Failed to connect to the bus|^Failed to create (platform )?Vulkan instance'
-allowed="$allowed|command_buffer_proxy_impl\.cc.*ContextResult::kTransientFailure"
+allowed="$allowed|command_buffer_proxy_impl\.cc.*ContextResult::kTransientFailure|^GPUInfo not initialized on GpuInfoUpdate$"
 case "$qt_version" in
     6.4.*) allowed="$allowed|^QWebEngine(CertificateError|FullScreenRequest|LoadingInfo) is neither a QObject, nor default- and copy-constructible\. You should not use it as a QML type\.$" ;;
 esac
