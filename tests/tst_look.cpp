@@ -1,11 +1,36 @@
 #include "apprunner.h"
 #include "colours.h"
+#include "fakeopener.h"
 #include "fixtureserver.h"
+#include "folders.h"
 #include "mainscreenstate.h"
+#include "offlinereading.h"
+#include "pagetexts.h"
 #include "picture.h"
 
 #include <QDir>
 #include <QTest>
+
+namespace {
+const QColor menuPage{"#e8f0d8"};
+const QColor reachPage{"#d8f0d8"};
+
+QList<QQuickItem *> menuItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->isVisible() && child->inherits("QQuickMenuItem"))
+            items << child;
+        items << menuItems(child);
+    }
+    return items;
+}
+
+QRect sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+}
 
 // The picture the app shows, checked on the pixels. The screenshots are kept in the
 // build tree (tests/screenshots) for a person to look at.
@@ -121,6 +146,87 @@ private slots:
         QTest::keyClick(app.window(), Qt::Key_Left);
         QTRY_VERIFY(shows(0, tinted));
         QVERIFY(shows(1, colours::surface));
+    }
+
+    // The app's raised surfaces and filled button, drawn under either renderer: the
+    // style's elevation effect is a shader, which the software renderer leaves out, and
+    // the surface with it.
+    void surfaces_data()
+    {
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("page menu") << "menu" << QColor("#f3edf7") << true;
+        QTest::newRow("external link question") << "dialog" << QColor("#ece6f0") << true;
+        QTest::newRow("offline page's retry button") << "button" << primary << false;
+    }
+
+    void surfaces()
+    {
+        QFETCH(QString, surface);
+        QFETCH(QColor, colour);
+        QFETCH(bool, raised);
+        FakeOpener opener; // the question is never answered, but nothing leaves the test if it is
+        if (surface == "button") { // a page never read, without a network
+            server.reset();
+            offlineFolder().removeRecursively();
+        }
+        AppRunner app;
+        QRect area;  // the surface, in the window
+        QPoint inside; // a point of it that no text covers
+        if (surface == "menu") {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            app.load("/menu");
+            QTRY_VERIFY(app.showsLoaded("/menu"));
+            app.clickPage(QPoint(300, 656), menuPage);
+            // On the link: the menu hangs down over the page.
+            QTest::mouseClick(app.window(), Qt::RightButton, {}, QPoint(60, 116));
+            QTRY_VERIFY(!menuItems(app.window()->contentItem()).isEmpty());
+            // The last item: the pointer, at the menu's corner, lights the first.
+            QQuickItem *const item = menuItems(app.window()->contentItem()).constLast();
+            QObject *const menu = item->property("menu").value<QObject *>();
+            QTRY_VERIFY(menu->property("opened").toBool());
+            area = sceneRect(menu->property("background").value<QQuickItem *>());
+            inside = sceneRect(item).topLeft() + QPoint(4, 4);
+            QVERIFY(area.contains(inside));
+        } else if (surface == "dialog") {
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            const QString page = "/reach?how=link&to=foo%3Abar"; // a scheme of no known program: asked
+            app.load(page);
+            QTRY_VERIFY(app.showsLoaded(page));
+            app.clickPage(QPoint(app.window()->width() / 2, 300), reachPage);
+            QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains("Бұл сілтеме басқа бағдарламада ашылады"));
+            QQuickItem *const cancel = buttonWithText(app.window()->contentItem(), "Бас тарту");
+            QVERIFY(cancel);
+            QObject *dialog = cancel;
+            while (dialog && !dialog->inherits("QQuickDialog"))
+                dialog = dialog->parent();
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            area = sceneRect(dialog->property("background").value<QQuickItem *>());
+            inside = area.topLeft() + QPoint(area.width() / 2, 8);
+        } else {
+            QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::NoCopy);
+            QQuickItem *const button = buttonWithText(app.window()->contentItem(), "Қайталау");
+            QVERIFY(button);
+            area = sceneRect(button->property("background").value<QQuickItem *>());
+            // Left of the label, on the fill's middle line.
+            inside = QPoint(area.left() + 4, area.center().y());
+            QTRY_VERIFY(!area.isEmpty());
+        }
+        QTRY_VERIFY2(picture::near(app.grab().pixelColor(inside), colour, 2),
+                     qPrintable(app.grab().pixelColor(inside).name()));
+        const QImage shot = shoot(app, "surface-" + surface);
+        QVERIFY2(picture::near(shot.pixelColor(inside), colour, 2), qPrintable(shot.pixelColor(inside).name()));
+        if (surface == "button") // white text on the fill
+            QVERIFY(picture::contains(shot, area, Qt::white));
+        if (raised) {
+            // A shadow under the surface: darker just below its edge than further out.
+            const QPoint below(area.center().x(), area.bottom() + 2);
+            const QPoint clear(area.center().x(), area.bottom() + 24);
+            QVERIFY2(shot.pixelColor(below).lightness() < shot.pixelColor(clear).lightness() - 4,
+                     qPrintable(shot.pixelColor(below).name() + " " + shot.pixelColor(clear).name()));
+        }
     }
 
     void fullScreenPage()

@@ -5,6 +5,7 @@ import QtQuick
 QtObject {
     readonly property color legacyPrimary: "#2196F3"
     readonly property color primary: "#6750A4"
+    readonly property color primaryText: "#FFFFFF"
     readonly property color surface: "#FEF7FF"
     readonly property color surfaceText: "#1D1B20"
     readonly property color inactiveItem: Qt.rgba(0, 0, 0, 0.54)
@@ -46,7 +47,10 @@ QtObject {
     readonly property int snackbarRadius: 4
     readonly property int snackbarMargin: 8
     readonly property int snackbarShownMs: 6000
+    readonly property int menuRadius: 4
+    readonly property int menuElevation: 3
     readonly property int dialogRadius: 28
+    readonly property int dialogElevation: 6
     readonly property int dialogPadding: 24
     readonly property int dialogTitleSize: 24
     readonly property int dialogMargin: 24

@@ -31,9 +31,10 @@ Dialog {
         value: title.text
     }
 
-    background: Rectangle {
+    background: RaisedSurface {
         color: AppTheme.surfaceContainerHigh
         radius: AppTheme.dialogRadius
+        elevation: AppTheme.dialogElevation
     }
 
     header: Label {

@@ -56,6 +56,7 @@ Rectangle {
             lineHeightMode: Text.FixedHeight
         }
         Button {
+            id: retryButton
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.retryShown
             width: Math.max(implicitWidth, AppTheme.touchTarget)
@@ -66,6 +67,24 @@ Rectangle {
             Material.accent: AppTheme.primary
             Accessible.name: text
             onClicked: page.retry()
+
+            // The Material 3 filled button in plain items, at the style's size: the style
+            // draws its fill through an elevation effect, which the software renderer
+            // leaves out.
+            background: Rectangle {
+                implicitWidth: 64
+                implicitHeight: retryButton.Material.buttonHeight
+                radius: height / 2
+                color: AppTheme.primary
+
+                // The state layer: white over the fill, for the pointer, a key's focus, a press.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: AppTheme.primaryText
+                    opacity: retryButton.down ? 0.12 : retryButton.hovered || retryButton.visualFocus ? 0.08 : 0
+                }
+            }
         }
     }
 }

@@ -25,6 +25,15 @@ Menu {
     Material.background: AppTheme.surfaceContainer
     Material.foreground: AppTheme.surfaceText
 
+    // The style's size, the Material 3 look, the same under either renderer.
+    background: RaisedSurface {
+        implicitWidth: 200
+        implicitHeight: menu.Material.menuItemHeight
+        color: AppTheme.surfaceContainer
+        radius: AppTheme.menuRadius
+        elevation: AppTheme.menuElevation
+    }
+
     function openFor(request) {
         linkUrl = request.linkUrl;
         entries = PageMenu.items(request.linkUrl.toString() !== "",

@@ -12,6 +12,15 @@ Menu {
     Material.theme: Material.Light
     Material.background: AppTheme.surfaceContainer
     Material.foreground: AppTheme.surfaceText
+
+    // The style's size, the Material 3 look, the same under either renderer.
+    background: RaisedSurface {
+        implicitWidth: 200
+        implicitHeight: menu.Material.menuItemHeight
+        color: AppTheme.surfaceContainer
+        radius: AppTheme.menuRadius
+        elevation: AppTheme.menuElevation
+    }
     Binding {
         target: menu.contentItem.parent
         property: "Accessible.name"
