@@ -146,6 +146,7 @@ QQuickWebEngineProfile *WebEngineController::copyProfile()
 
 void WebEngineController::reportLoadSucceeded(const QUrl &address)
 {
+    m_awaitingAnswer = false;
     // A page the engine refused in its own way (about:version, ...): the app's page says so.
     if (address.scheme() == QLatin1String("about") && address.fragment() == QLatin1String("blocked")) {
         m_offline->loadFailed(address, blockedAddress);
@@ -157,28 +158,33 @@ void WebEngineController::reportLoadSucceeded(const QUrl &address)
 
 void WebEngineController::reportLoadStarted(const QUrl &address)
 {
-    m_loadStarted = address;
+    // Some engines report a load of an outside address too; only a web load can redirect.
+    m_awaitingAnswer = !ExternalLinks::isExternal(address);
     m_offline->loadStarted(address);
 }
 
 void WebEngineController::reportAnswerArrived()
 {
+    m_awaitingAnswer = false;
     m_offline->answerArrived();
 }
 
 void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode)
 {
+    m_awaitingAnswer = false;
     m_offline->loadFailed(address, errorCode);
 }
 
-bool WebEngineController::admitsNavigation(const QUrl &address, bool mainFrame)
+bool WebEngineController::admitsNavigation(const QUrl &address, bool mainFrame, bool redirected)
 {
     if (ExternalLinks::isExternal(address)) {
-        // The engine starts a load of the address itself when the page goes there; after a
-        // redirect the load under way is the one that started with the site's address.
+        // A redirect: the engine says so, or the address comes while a web load under way
+        // has had no answer yet (the engine marks a server's redirect to another program
+        // as a link).
         using Origin = ExternalLinks::Origin;
-        m_externalLinks->request(address, !mainFrame ? Origin::Frame
-                                          : address == m_loadStarted ? Origin::Page : Origin::Redirect);
+        m_externalLinks->request(address, !mainFrame                      ? Origin::Frame
+                                          : redirected || m_awaitingAnswer ? Origin::Redirect
+                                                                          : Origin::Page);
         return false;
     }
     return PageReach::reachable(address);

@@ -59,8 +59,9 @@ public:
     // errorCode: Chromium's net error (negative), or the HTTP status the site answered with.
     Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode);
     // Whether the view lets a navigation of the page (or of a frame in it) go on.
-    // Other programs' addresses never go on in the browser: the reader decides them.
-    Q_INVOKABLE bool admitsNavigation(const QUrl &address, bool mainFrame);
+    // Other programs' addresses never go on in the browser: the reader decides them; one
+    // reached by the site's redirect gets nothing.
+    Q_INVOKABLE bool admitsNavigation(const QUrl &address, bool mainFrame, bool redirected);
     // Whether a new window the reader asked for loads its address in the browser. An empty
     // window, or a script's, would leave the browser blank: the page stays.
     Q_INVOKABLE bool admitsNewWindow(const QUrl &address);
@@ -84,6 +85,8 @@ private:
     double m_zoomFactor = 1;
     bool m_canGoBack = false;
     bool m_fullScreen = false;
+    // A web load of the main frame has started and the site has not answered yet.
+    bool m_awaitingAnswer = false;
     QQuickWebEngineProfile *m_profile;
     Downloads *m_downloads;
     OfflineReading *m_offline;
@@ -92,5 +95,4 @@ private:
     QQuickWebEngineProfile *m_copyProfile = nullptr;
     QPointer<QQuickItem> m_browser;
     // The address the page's latest load started with.
-    QUrl m_loadStarted;
 };

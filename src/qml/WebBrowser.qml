@@ -147,7 +147,8 @@ WebEngineView {
     // A page and its frames reach the web only; another program's address is the reader's
     // to decide (ExternalLinks), and never the engine's to open.
     onNavigationRequested: request => {
-        if (!controller.admitsNavigation(request.url, request.isMainFrame))
+        if (!controller.admitsNavigation(request.url, request.isMainFrame,
+                                         request.navigationType === WebEngineNavigationRequest.RedirectNavigation))
             request.reject();
     }
     onLoadingChanged: loadingInfo => {
