@@ -191,19 +191,22 @@ private slots:
         QTest::newRow("no touch screen: the reader's alone") << QByteArray("--foo  --bar=1") << 0 << QByteArray("--foo  --bar=1");
         QTest::newRow("none of the reader's")
             << QByteArray() << 10
-            << "--touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10 --enable-features=OverlayScrollbar";
+            << "--touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10 --enable-features=OverlayScrollbar,FluentOverlayScrollbar";
         QTest::newRow("the reader's other switches and features")
             << QByteArray("--foo --enable-features=Bar,Baz") << 5
-            << "--foo --touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=5 --enable-features=Bar,Baz,OverlayScrollbar";
+            << "--foo --touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=5 --enable-features=Bar,Baz,OverlayScrollbar,FluentOverlayScrollbar";
         QTest::newRow("the reader's settings after, so they win")
             << QByteArray("--blink-settings=maxTouchPoints=2") << 10
-            << "--touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10,maxTouchPoints=2 --enable-features=OverlayScrollbar";
+            << "--touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10,maxTouchPoints=2 --enable-features=OverlayScrollbar,FluentOverlayScrollbar";
         QTest::newRow("the reader's touch events")
             << QByteArray("--touch-events=disabled") << 10
-            << "--touch-events=disabled --blink-settings=" + touchSettings + ",maxTouchPoints=10 --enable-features=OverlayScrollbar";
+            << "--touch-events=disabled --blink-settings=" + touchSettings + ",maxTouchPoints=10 --enable-features=OverlayScrollbar,FluentOverlayScrollbar";
         QTest::newRow("the reader's desktop scrollbars")
             << QByteArray("--disable-features=OverlayScrollbar") << 10
             << "--disable-features=OverlayScrollbar --touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10";
+        QTest::newRow("the reader's desktop scrollbars, by the newer engines' name")
+            << QByteArray("--disable-features=Foo,FluentOverlayScrollbar") << 10
+            << "--disable-features=Foo,FluentOverlayScrollbar --touch-events=enabled --blink-settings=" + touchSettings + ",maxTouchPoints=10";
     }
 
     void readersSwitchesKept()

@@ -65,11 +65,14 @@ QByteArray engineSwitches(const QByteArray &readerSwitches, int touchPoints)
     switches = without(switches, "blink-settings");
     switches << "--blink-settings=" + settings;
 
-    // Thin scrollbars over the page, unless the reader turned them off.
-    const QByteArray overlay = "OverlayScrollbar";
-    if (switchValue(reader, "disable-features", &value) && value.split(',').contains(overlay))
+    // Thin scrollbars over the page, unless the reader turned them off. Older engines
+    // know only the first name; Chromium 140 on Linux gives overlay scrollbars only
+    // for the second, and ignores the first.
+    const QList<QByteArray> overlay = {"OverlayScrollbar", "FluentOverlayScrollbar"};
+    if (switchValue(reader, "disable-features", &value)
+        && std::ranges::any_of(value.split(','), [&](const QByteArray &name) { return overlay.contains(name); }))
         return switches.join(' ');
-    QByteArray features = overlay;
+    QByteArray features = overlay.join(',');
     if (switchValue(reader, "enable-features", &value) && !value.isEmpty())
         features = value + ',' + features;
     switches = without(switches, "enable-features");
