@@ -15,17 +15,6 @@ namespace {
 const QColor menuPage{"#e8f0d8"};
 const QColor reachPage{"#d8f0d8"};
 
-QList<QQuickItem *> menuItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->isVisible() && child->inherits("QQuickMenuItem"))
-            items << child;
-        items << menuItems(child);
-    }
-    return items;
-}
-
 QRect sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();

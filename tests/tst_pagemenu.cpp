@@ -2,6 +2,7 @@
 #include "fixtureserver.h"
 #include "folders.h"
 #include "mainscreenstate.h"
+#include "pagetexts.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -25,25 +26,6 @@ QPoint targetPoint(const QString &target)
     if (target == "field")
         return {60, top + 330};
     return {300, top + 600};
-}
-
-QList<QQuickItem *> menuItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->isVisible() && child->inherits("QQuickMenuItem"))
-            items << child;
-        items << menuItems(child);
-    }
-    return items;
-}
-
-QStringList texts(const QList<QQuickItem *> &items)
-{
-    QStringList all;
-    for (QQuickItem *item : items)
-        all << item->property("text").toString();
-    return all;
 }
 }
 

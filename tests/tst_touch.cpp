@@ -24,25 +24,6 @@ const QPoint linkPoint{60, 56 + 50};
 const QPoint wordPoint{60, 56 + 150};
 const QPoint plainPoint{180, 56 + 400};
 
-QList<QQuickItem *> itemsOfKind(QQuickItem *root, const char *className)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->isVisible() && child->inherits(className))
-            items << child;
-        items << itemsOfKind(child, className);
-    }
-    return items;
-}
-
-QStringList texts(const QList<QQuickItem *> &items)
-{
-    QStringList all;
-    for (QQuickItem *item : items)
-        all << item->property("text").toString();
-    return all;
-}
-
 QList<QQuickItem *> addressLines(QQuickItem *root)
 {
     QList<QQuickItem *> lines;

@@ -49,3 +49,29 @@ inline QQuickItem *itemNamed(QQuickItem *root, const QString &name)
     }
     return nullptr;
 }
+
+// The visible items under root of a kind (a class name, as in QObject::inherits), in tree order.
+inline QList<QQuickItem *> itemsOfKind(QQuickItem *root, const char *className)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->isVisible() && child->inherits(className))
+            items << child;
+        items << itemsOfKind(child, className);
+    }
+    return items;
+}
+
+inline QList<QQuickItem *> menuItems(QQuickItem *root)
+{
+    return itemsOfKind(root, "QQuickMenuItem");
+}
+
+// The items' texts, in order.
+inline QStringList texts(const QList<QQuickItem *> &items)
+{
+    QStringList all;
+    for (QQuickItem *item : items)
+        all << item->property("text").toString();
+    return all;
+}
