@@ -35,8 +35,8 @@ Window {
         window: appWindow
     }
 
-    // Above an on-screen keyboard: the page shrinks, and the engine keeps its focused
-    // field in view.
+    // Above an on-screen keyboard: the page shrinks, and its focused field is scrolled
+    // back into view (FocusedFieldInView), which the engine does not do itself.
     KeyboardRoom {
         id: keyboardRoom
         window: appWindow
