@@ -1,34 +1,18 @@
 // Scrolling a long page in the app: the wheel turned 60 times a second for 5 s, and the
 // frames the window shows meanwhile. Prints "frames per second N"; the renderer is the
 // machine's, or the one the environment names.
-#include "apprunner.h"
-#include "fixtureserver.h"
+#include "probe.h"
 
 #include <QElapsedTimer>
-#include <QQuickItem>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    registerBrowserBackends();
-    QGuiApplication application(argc, argv);
-    rendererChoice::apply();
-
-    FixtureServer server(QUORVEL_BENCH_PORT);
-    if (!server.isListening()) {
-        fprintf(stderr, "port %d is taken\n", QUORVEL_BENCH_PORT);
+    Probe probe(argc, argv);
+    if (!probe.start(QStringLiteral("long")))
         return 1;
-    }
-    server.setStartPage(QStringLiteral("long"));
-    AppRunner app;
-    if (!QTest::qWaitFor([&] { return server.count("/amp") && !app.browser()->property("loading").toBool(); }, 60000)) {
-        fprintf(stderr, "the long page never loaded\n");
-        return 1;
-    }
+    AppRunner &app = probe.app();
     QTest::qWait(2000);
 
     const QPointF centre = app.bodyCentre();
