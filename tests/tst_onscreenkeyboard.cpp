@@ -15,18 +15,6 @@ namespace {
 const QColor typingPage{"#d8f0d8"};
 const QColor pageField{"#f08040"};
 
-// The first item under root of a QML type, or of a C++ class, by name.
-QQuickItem *itemOfType(QQuickItem *root, const char *type)
-{
-    if (QByteArray(root->metaObject()->className()).startsWith(type) || root->inherits(type))
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = itemOfType(child, type))
-            return found;
-    }
-    return nullptr;
-}
-
 QRectF inWindow(QQuickItem *item)
 {
     return QRectF(item->mapToScene(QPointF(0, 0)), item->size());

@@ -1,6 +1,7 @@
 #include "apprunner.h"
 #include "colours.h"
 #include "fixtureserver.h"
+#include "pagetexts.h"
 #include "picture.h"
 #include "readersettings.h"
 #include "windowplacement.h"
@@ -19,17 +20,6 @@ const Screen phone{QRect(0, 0, 360, 720), QRect(0, 0, 360, 720)};
 const Screen desktop{QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048)};
 // A second, smaller screen to the right of the desktop, its panel at the bottom.
 const Screen right{QRect(1920, 0, 1280, 800), QRect(1920, 0, 1280, 760)};
-
-QQuickItem *itemOfType(QQuickItem *root, const char *type)
-{
-    if (QByteArray(root->metaObject()->className()).startsWith(type))
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = itemOfType(child, type))
-            return found;
-    }
-    return nullptr;
-}
 
 QRect onScreen(QQuickItem *item)
 {

@@ -50,6 +50,18 @@ inline QQuickItem *itemNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first item under root (or root itself) of a QML type, or of a C++ class, by name.
+inline QQuickItem *itemOfType(QQuickItem *root, const char *type)
+{
+    if (QByteArray(root->metaObject()->className()).startsWith(type) || root->inherits(type))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = itemOfType(child, type))
+            return found;
+    }
+    return nullptr;
+}
+
 // The visible items under root of a kind (a class name, as in QObject::inherits), in tree order.
 inline QList<QQuickItem *> itemsOfKind(QQuickItem *root, const char *className)
 {
