@@ -26,7 +26,7 @@ make_chroot() {
     shift 2
     [ -e "$root/.ready" ] && return 0
     # Never remove a tree the host's /dev, /proc or /sys are still mounted in.
-    if grep -q " $root/" /proc/mounts; then
+    if grep -q -e " $root/" -e " $root " /proc/mounts; then
         echo "Something is still mounted under $root; not removing it"
         return 1
     fi
@@ -48,7 +48,9 @@ make_chroot() {
 # checkout, the project's packages installed by tools/setup.
 build_chroot=(--include=ca-certificates,git)
 
-chroot_mounts=(proc sys dev dev/pts dev/shm)
+# The chroot's root is bound on itself first: a mount of its own, so that a command inside
+# may make a mount namespace (tools/own-network), which changes the propagation of "/".
+chroot_mounts=("" proc sys dev dev/pts dev/shm)
 # unmount_chroot ROOT
 unmount_chroot() {
     local root=$1 i tries
@@ -67,7 +69,9 @@ unmount_chroot() {
 mount_chroot() {
     local root=$1 m
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    for m in "${chroot_mounts[@]}"; do
+    mount --bind "$root" "$root"
+    mount --make-private "$root"
+    for m in "${chroot_mounts[@]:1}"; do
         mkdir -p "$root/$m"
         mount --bind "/$m" "$root/$m"
     done
