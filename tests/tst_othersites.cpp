@@ -4,6 +4,7 @@
 #include "mainscreenstate.h"
 #include "browsercontroller.h"
 #include "offlinereading.h"
+#include "pagetexts.h"
 
 #include <QHostInfo>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("a link to a new window") << onHost(otherSite, "/second") << "window";
         QTest::newRow("window.open on a click") << onHost(otherSite, "/second") << "open";
         QTest::newRow("a script on a click") << onHost(otherSite, "/second") << "script";
+        QTest::newRow("the page menu's link") << onHost(otherSite, "/second") << "menu";
         QTest::newRow("https") << "https://" + otherSite + "/second" << "link";
         QTest::newRow("a host that ends like the site's") << onHost(lookAlike, "/second") << "link";
     }
@@ -88,7 +90,7 @@ private slots:
         FakeOpener opener;
         AppRunner app;
         QTRY_VERIFY(app.showsLoaded("/amp"));
-        const QString page = reachPath(to, how == "key" || how == "middle" ? "link" : how);
+        const QString page = reachPath(to, how == "key" || how == "middle" || how == "menu" ? "link" : how);
         app.load(page);
         QTRY_VERIFY(app.showsLoaded(page));
         if (how == "key") {
@@ -98,6 +100,11 @@ private slots:
             QTest::keyClick(app.window(), Qt::Key_Tab);
             QTest::qWait(200);
             QTest::keyClick(app.window(), Qt::Key_Return);
+        } else if (how == "menu") {
+            QTRY_COMPARE(app.grab().pixelColor(inPage(app)), reachPage);
+            QTest::mouseClick(app.window(), Qt::RightButton, {}, inPage(app));
+            QTRY_VERIFY(!menuItems(app.window()->contentItem()).isEmpty());
+            chooseMenuItem(app.window(), "Сілтемені ашу");
         } else if (how == "middle") {
             QTRY_COMPARE(app.grab().pixelColor(inPage(app)), reachPage);
             QTest::mouseMove(app.window(), inPage(app));
@@ -213,6 +220,47 @@ private slots:
         QTRY_VERIFY(server->requestsTo(subdomain).contains("/second"));
         QTRY_COMPARE(app.browser()->property("url").toUrl(), QUrl(to));
         QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), secondPage);
+        QCOMPARE(opener.opened(), QStringList());
+    }
+
+    // A sign-in through another site, in a small window the page opens on a tap: like
+    // any other site, in the reader's browser. Through a host of the site's own, in the
+    // app, in the one view: the return page finds no opener, and back leads to the page.
+    void signIn_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("another site") << QStringLiteral("%1:%2").arg(otherSite).arg(QUORVEL_TEST_PORT);
+        QTest::newRow("a host of the site's") << QStringLiteral("%1:%2").arg(subdomain).arg(QUORVEL_TEST_PORT);
+    }
+    void signIn()
+    {
+        QFETCH(QString, provider);
+        const QString back = AppRunner::fixtureAddress("/signedin").toString();
+        const QString providerPage = "http://" + provider + "/provider?back=" + QString::fromUtf8(QUrl::toPercentEncoding(back));
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        const QString page = "/signin?provider=" + provider;
+        app.load(page);
+        QTRY_VERIFY(app.showsLoaded(page));
+        app.clickPage(inPage(app), reachPage);
+        QTRY_VERIFY(server->requests().contains("/report?clicked"));
+        if (provider.startsWith(otherSite)) {
+            QTRY_COMPARE(opener.opened(), QStringList{providerPage});
+            QTest::qWait(settleMs);
+            keepsPage(app, page);
+            return;
+        }
+        QTRY_COMPARE(app.browser()->property("url").toUrl(), QUrl(providerPage));
+        const QColor providerColour("#c0d8ff");
+        app.clickPage(inPage(app), providerColour);
+        QTRY_VERIFY(server->reports().contains("opener=no"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), secondPage);
+        QVERIFY(!server->reports().contains("told=signed-in"));
+        app.pressBack();
+        QTRY_COMPARE(app.browser()->property("url").toUrl(), QUrl(providerPage));
+        app.pressBack();
+        QTRY_VERIFY(app.showsLoaded(page));
         QCOMPARE(opener.opened(), QStringList());
     }
 

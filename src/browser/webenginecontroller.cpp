@@ -208,14 +208,17 @@ bool WebEngineController::admitsNewWindow(const QUrl &address, bool userInitiate
     }
     // An empty window, about:blank, or a script's (the engine names it about:blank#blocked)
     // would leave the browser blank.
-    return !address.isEmpty() && address.scheme() != QLatin1String("about") && PageReach::opensAsPage(address);
+    if (address.isEmpty() || (address.scheme() == QLatin1String("about") && address.path() == QLatin1String("blank")))
+        return false;
+    return PageReach::opensAsPage(address);
 }
 
 void WebEngineController::openLink(const QUrl &address)
 {
+    // Checked here: the engine reports a view-source: load as its inner address.
     if (m_externalLinks->leaves(address))
         m_externalLinks->choose(address);
-    else
+    else if (PageReach::opensAsPage(address))
         emit loadRequested(address);
 }
 

@@ -52,6 +52,7 @@ Dialog {
 
     // The address as it is handed over, in at most four lines.
     contentItem: Label {
+        objectName: "linkQuestionAddress"
         text: ShownAddress.fitted(question.links.asked, font, question.availableWidth, 4)
         textFormat: Text.PlainText
         wrapMode: Text.WrapAnywhere
