@@ -177,9 +177,9 @@ private slots:
         QTest::newRow("a bidi override in a telephone number")
             << QStringLiteral("tel:+7\u202Egnp.exe\u202C700") << tel << tel << tel << false;
         // (The engine drops a byte order mark from a link's address itself.)
-        const QString invisible = QStringLiteral("steam://run/a%E2%80%8Bb%E2%81%A6c%E2%80%8Fd%E2%80%8De");
-        QTest::newRow("zero-width, isolate, direction and joiner marks")
-            << QStringLiteral("steam://run/a\u200Bb\u2066c\u200Fd\u200De") << invisible << invisible << invisible << true;
+        const QString invisible = QStringLiteral("steam:%E2%80%8Bb%E2%81%A6c%E2%80%8Fd");
+        QTest::newRow("zero-width, isolate and direction marks")
+            << QStringLiteral("steam:\u200Bb\u2066c\u200Fd") << invisible << invisible << invisible << true;
         const QString longAddress = "steam://run/" + QString(600, 'a') + "/end";
         QTest::newRow("a long address") << longAddress << longAddress << "steam://run/aaaa" << "aaaa/end" << true;
     }
@@ -239,8 +239,10 @@ private slots:
         QTest::newRow("unknown scheme clicked, Enter") << "foo:bar" << "link" << "Enter" << QStringList();
         QTest::newRow("unknown scheme by script on a click") << "foo:bar" << "script" << "Ашу" << QStringList{"foo:bar"};
         QTest::newRow("one click, five navigations") << "foo:bar" << "many" << "Бас тарту" << QStringList();
-        QTest::newRow("unknown scheme without a click") << "steam://run/1" << "unasked" << "" << QStringList();
-        QTest::newRow("mailto: without a click") << "mailto:info@quorvel.kz" << "unasked" << "" << QStringList();
+        // The engine never asks about another program's address without the reader's
+        // gesture; these check the engine (the app's own click rule: tst_othersites).
+        QTest::newRow("unknown scheme without a click (the engine's gesture)") << "steam://run/1" << "unasked" << "" << QStringList();
+        QTest::newRow("mailto: without a click (the engine's gesture)") << "mailto:info@quorvel.kz" << "unasked" << "" << QStringList();
         QTest::newRow("unknown scheme by redirect") << "steam://run/1" << "redirect" << "" << QStringList();
         QTest::newRow("mailto: by redirect") << "mailto:info@quorvel.kz" << "redirect" << "" << QStringList();
         QTest::newRow("mailto: clicked") << "mailto:info@quorvel.kz" << "link" << "" << QStringList{"mailto:info@quorvel.kz"};

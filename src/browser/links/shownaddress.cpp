@@ -45,8 +45,8 @@ QString ShownAddress::fitted(const QUrl &address, const QFont &font, qreal width
 {
     const QString shown = full(address);
     const QFontMetricsF metrics(font);
-    // Lines broken anywhere lose at most a character's room each.
-    const qreal room = lines * (width - metrics.maxWidth());
+    // A line broken anywhere loses at most a character's room to the next.
+    const qreal room = lines * width - (lines - 1) * metrics.maxWidth();
     if (metrics.horizontalAdvance(shown) <= room)
         return shown;
     // Everything up to the host's end (or the scheme's, for an address without one) stays.
