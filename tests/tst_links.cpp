@@ -49,7 +49,8 @@ private:
         const QString page = reachPath(to, how);
         app.load(page);
         QTRY_VERIFY(app.showsLoaded(page));
-        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window" || how == "open") {
+        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window" || how == "open"
+            || how == "blob-open") {
             app.clickPage(QPoint(app.window()->width() / 2, 300), reachPage);
             QTRY_VERIFY(server->requests().contains("/report?clicked"));
         }
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("about: page as a new window") << "about:version" << "window" << false;
         QTest::newRow("data: page as a new window") << dataPage() << "window" << false;
         QTest::newRow("data: page by window.open on a click") << dataPage() << "open" << false;
+        QTest::newRow("blob: page by window.open on a click") << dataPage().mid(int(strlen("data:text/html,"))) << "blob-open" << false;
         // The page menu's link is opened by the app, as the browser's own navigation too.
         QTest::newRow("qrc: from the page menu") << appSource << "menu" << false;
         QTest::newRow("file: from the page menu") << "file:///etc/hostname" << "menu" << false;
