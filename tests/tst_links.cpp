@@ -106,9 +106,6 @@ private slots:
         // The app's new-window path loads what it admits itself, as the browser's own
         // navigation, which the engine does not check: only the app refuses these.
         const QString viewSource = "view-source:" + AppRunner::fixtureAddress("/amp").toString();
-        QTest::newRow("file: as a new window") << "file:///etc/hostname" << "window" << false;
-        QTest::newRow("view-source: as a new window") << viewSource << "window" << false;
-        QTest::newRow("about: page as a new window") << "about:version" << "window" << false;
         QTest::newRow("data: page as a new window") << dataPage() << "window" << false;
         QTest::newRow("data: page by window.open on a click") << dataPage() << "open" << false;
         QTest::newRow("blob: page by window.open on a click") << dataPage().mid(int(strlen("data:text/html,"))) << "blob-open" << false;
@@ -118,8 +115,11 @@ private slots:
         QTest::newRow("view-source: from the page menu") << viewSource << "menu" << false;
         QTest::newRow("about: page from the page menu") << "about:version" << "menu" << false;
         QTest::newRow("data: page from the page menu") << dataPage() << "menu" << false;
-        // A page's own navigation there is refused by the engine before the app is asked:
-        // these rows check the engine.
+        // A page's own navigation or new window there is refused by the engine before the
+        // app is asked: these rows check the engine.
+        QTest::newRow("file: as a new window (the engine's refusal)") << "file:///etc/hostname" << "window" << false;
+        QTest::newRow("view-source: as a new window (the engine's refusal)") << viewSource << "window" << false;
+        QTest::newRow("about: page as a new window (the engine's refusal)") << "about:version" << "window" << false;
         QTest::newRow("file: by click (the engine's refusal)") << "file:///etc/hostname" << "link" << false;
         QTest::newRow("file: in a frame (the engine's refusal)") << "file:///etc/hostname" << "iframe" << false;
         QTest::newRow("view-source: by click (the engine's refusal)") << viewSource << "link" << false;
@@ -184,6 +184,10 @@ private slots:
             << QStringLiteral("steam:\u200Bb\u2066c\u200Fd") << invisible << invisible << invisible << true;
         const QString longAddress = "steam://run/" + QString(600, 'a') + "/end";
         QTest::newRow("a long address") << longAddress << longAddress << "steam://run/aaaa" << "aaaa/end" << true;
+        // A long host too: it shows whole, where a plain cut in the middle would halve it.
+        const QString host = "steam://" + QString(30, 'h');
+        QTest::newRow("a long address with a long host") << host + "/" + QString(600, 'a') + "/end" << host + "/" + QString(600, 'a') + "/end"
+                                                         << host << "a/end" << true;
     }
 
     // Wherever the app shows an address, it shows the one handed over: invisible

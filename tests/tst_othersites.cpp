@@ -130,6 +130,10 @@ private slots:
         QTest::addColumn<QStringList>("opened");
         const QString to = onHost(otherSite, "/second");
         QTest::newRow("a redirect on a click") << "redirect" << "page" << -1 << QStringList();
+        // The click is spent on the site's own address; a key pressed while the site has not
+        // answered yet is a new gesture, and still the redirect gets nothing.
+        QTest::newRow("a redirect on a click, a key pressed while it waits") << "redirect" << "page, then a key" << -1
+                                                                               << QStringList();
         QTest::newRow("the page by itself") << "unasked" << "" << -1 << QStringList();
         QTest::newRow("window.open by itself") << "unasked-open" << "" << -1 << QStringList();
         QTest::newRow("the page by itself, after a click on the title bar") << "unasked" << "bars" << 3000 << QStringList();
@@ -162,16 +166,23 @@ private slots:
         const QString page = reachPath(to, how, after);
         app.load(page);
         QTRY_VERIFY(app.showsLoaded(page));
-        if (click == "page") {
+        if (click == "page, then a key")
+            server->setAnswer(FixtureServer::Answer::Late);
+        if (click.startsWith("page")) {
             app.clickPage(inPage(app), reachPage);
             QTRY_VERIFY(server->requests().contains("/report?clicked"));
         } else if (click == "bars") {
             QTRY_COMPARE(app.grab().pixelColor(inPage(app)), reachPage);
             QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.titlePoint());
         }
-        if (how == "redirect")
+        if (how == "redirect") {
             QTRY_VERIFY(server->requests().contains("/redirect?to=" + QString::fromUtf8(QUrl::toPercentEncoding(to))));
-        else if (how == "many")
+            if (click == "page, then a key") {
+                QTest::keyClick(app.window(), Qt::Key_Shift);
+                // The site answers 3 s late; the load ends with its redirect refused.
+                QTRY_VERIFY_WITH_TIMEOUT(!app.browser()->property("loading").toBool(), 10000);
+            }
+        } else if (how == "many")
             QTRY_VERIFY(server->requests().contains("/report?all-sent"));
         else
             QTRY_VERIFY_WITH_TIMEOUT(server->requests().contains("/report?sent"), 15000);

@@ -29,16 +29,17 @@ QString escaped(const QString &text)
     return shown;
 }
 
+// The address in full, escaped.
+QString full(const QUrl &address)
+{
+    return escaped(address.toString());
+}
+
 // Where a cut at i would split a character in two, the cut moves before it.
 qsizetype wholeCharacter(const QString &text, qsizetype i)
 {
     return i > 0 && i < text.size() && text.at(i).isLowSurrogate() ? i - 1 : i;
 }
-}
-
-QString ShownAddress::full(const QUrl &address)
-{
-    return escaped(address.toString());
 }
 
 QString ShownAddress::fitted(const QUrl &address, const QFont &font, qreal width, int lines)

@@ -20,8 +20,6 @@ class ShownAddress : public QObject
 public:
     using QObject::QObject;
 
-    // The address in full, escaped.
-    static QString full(const QUrl &address);
     // The address escaped and, if it is wider than lines lines of width in font, shortened
     // in the middle with an ellipsis.
     Q_INVOKABLE static QString fitted(const QUrl &address, const QFont &font, qreal width, int lines = 1);
