@@ -18,8 +18,8 @@ function(quorvel_app_id url out)
 endfunction()
 
 # The site name and start address are compiled in; refuse values the app could not honour.
-# The start address: absolute, path /amp, https (plain http only for a loopback host,
-# so the app can be pointed at a local test site).
+# The start address: absolute, path /amp, https (plain http only for a loopback host or a
+# name under .test, which never leaves a machine, so the app can be pointed at a local test site).
 function(quorvel_check_build_constants site_name url)
     if(site_name STREQUAL "" OR site_name MATCHES "[\"\\\\]")
         message(FATAL_ERROR "QUORVEL_SITE_NAME '${site_name}' must be a non-empty name without quotes or backslashes")
@@ -32,8 +32,8 @@ function(quorvel_check_build_constants site_name url)
     if(scheme STREQUAL "https")
         return()
     endif()
-    if(scheme STREQUAL "http" AND host MATCHES "^(localhost|127\\.[0-9]+\\.[0-9]+\\.[0-9]+|\\[::1\\])$")
+    if(scheme STREQUAL "http" AND host MATCHES "^(localhost|127\\.[0-9]+\\.[0-9]+\\.[0-9]+|\\[::1\\]|[a-z0-9.-]+\\.test)$")
         return()
     endif()
-    message(FATAL_ERROR "QUORVEL_START_URL '${url}' must use https (http is accepted for a loopback host only)")
+    message(FATAL_ERROR "QUORVEL_START_URL '${url}' must use https (http is accepted for a loopback host or a .test name only)")
 endfunction()

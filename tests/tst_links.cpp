@@ -17,6 +17,12 @@ const QString appSource = QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml");
 const QString question = QStringLiteral("Бұл сілтеме басқа бағдарламада ашылады");
 // How long a refused address is given to show itself after the page saw the click.
 constexpr int settleMs = 1500;
+// A page whose script tells the fixture server it ran.
+QString dataPage()
+{
+    return QStringLiteral("data:text/html,<body style='background:red'><script>new Image().src = '%1'</script>")
+        .arg(AppRunner::fixtureAddress("/report?script=loaded").toString());
+}
 }
 
 // What a page may reach, and what it may hand to another program, against the real
@@ -29,9 +35,11 @@ class LinksTest : public QObject
 private:
     std::unique_ptr<FixtureServer> server;
 
+    // The page that tries; "menu" is a link opened from the page menu.
     static QString reachPath(const QString &to, const QString &how)
     {
-        return QStringLiteral("/reach?how=%1&to=%2").arg(how, QString::fromUtf8(QUrl::toPercentEncoding(to)));
+        return QStringLiteral("/reach?how=%1&to=%2")
+            .arg(how == "menu" ? "link" : how, QString::fromUtf8(QUrl::toPercentEncoding(to)));
     }
 
     // Opens the page that tries to reach to in the way how, and clicks it where the way needs one.
@@ -41,9 +49,16 @@ private:
         const QString page = reachPath(to, how);
         app.load(page);
         QTRY_VERIFY(app.showsLoaded(page));
-        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window") {
+        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window" || how == "open"
+            || how == "blob-open") {
             app.clickPage(QPoint(app.window()->width() / 2, 300), reachPage);
             QTRY_VERIFY(server->requests().contains("/report?clicked"));
+        }
+        if (how == "menu") {
+            QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), reachPage);
+            QTest::mouseClick(app.window(), Qt::RightButton, {}, app.bodyCentre());
+            QTRY_VERIFY(!menuItems(app.window()->contentItem()).isEmpty());
+            chooseMenuItem(app.window(), "Сілтемені ашу");
         }
         if (how == "redirect")
             QTRY_VERIFY(server->requests().contains("/redirect?to=" + QString::fromUtf8(QUrl::toPercentEncoding(to))));
@@ -88,13 +103,30 @@ private slots:
         QTest::newRow("qrc: by script src") << appSource << "script-src" << false;
         QTest::newRow("qrc: in a frame") << appSource << "iframe" << false;
         QTest::newRow("qrc: as a new window") << appSource << "window" << false;
-        QTest::newRow("file: by click") << "file:///etc/hostname" << "link" << false;
-        QTest::newRow("file: in a frame") << "file:///etc/hostname" << "iframe" << false;
-        QTest::newRow("view-source: by click") << "view-source:" + AppRunner::fixtureAddress("/amp").toString() << "link" << false;
-        QTest::newRow("chrome: by click") << "chrome://version" << "link" << false;
-        QTest::newRow("devtools: by click") << "devtools://devtools/bundled/inspector.html" << "link" << false;
-        QTest::newRow("data: page by click") << "data:text/html,<p>data" << "link" << false;
-        QTest::newRow("about: page by click") << "about:version" << "link" << true;
+        // The app's new-window path loads what it admits itself, as the browser's own
+        // navigation, which the engine does not check: only the app refuses these.
+        const QString viewSource = "view-source:" + AppRunner::fixtureAddress("/amp").toString();
+        QTest::newRow("data: page as a new window") << dataPage() << "window" << false;
+        QTest::newRow("data: page by window.open on a click") << dataPage() << "open" << false;
+        QTest::newRow("blob: page by window.open on a click") << dataPage().mid(int(strlen("data:text/html,"))) << "blob-open" << false;
+        // The page menu's link is opened by the app, as the browser's own navigation too.
+        QTest::newRow("qrc: from the page menu") << appSource << "menu" << false;
+        QTest::newRow("file: from the page menu") << "file:///etc/hostname" << "menu" << false;
+        QTest::newRow("view-source: from the page menu") << viewSource << "menu" << false;
+        QTest::newRow("about: page from the page menu") << "about:version" << "menu" << false;
+        QTest::newRow("data: page from the page menu") << dataPage() << "menu" << false;
+        // A page's own navigation or new window there is refused by the engine before the
+        // app is asked: these rows check the engine.
+        QTest::newRow("file: as a new window (the engine's refusal)") << "file:///etc/hostname" << "window" << false;
+        QTest::newRow("view-source: as a new window (the engine's refusal)") << viewSource << "window" << false;
+        QTest::newRow("about: page as a new window (the engine's refusal)") << "about:version" << "window" << false;
+        QTest::newRow("file: by click (the engine's refusal)") << "file:///etc/hostname" << "link" << false;
+        QTest::newRow("file: in a frame (the engine's refusal)") << "file:///etc/hostname" << "iframe" << false;
+        QTest::newRow("view-source: by click (the engine's refusal)") << viewSource << "link" << false;
+        QTest::newRow("chrome: by click (the engine's refusal)") << "chrome://version" << "link" << false;
+        QTest::newRow("devtools: by click (the engine's refusal)") << "devtools://devtools/bundled/inspector.html" << "link" << false;
+        QTest::newRow("data: page by click (the engine's refusal)") << dataPage() << "link" << false;
+        QTest::newRow("about: page by click (the engine's refusal)") << "about:version" << "link" << true;
     }
 
     void pageReachesTheWebOnly()
@@ -131,6 +163,75 @@ private slots:
         QCOMPARE(server->reports(), QStringList{"script=loaded"});
     }
 
+    void addressesShownAsHandedOver_data()
+    {
+        QTest::addColumn<QString>("to");
+        // What the desktop is handed; the link chip and the question show it, or, shortened,
+        // its start and end.
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<bool>("question");
+        const QString steam = QStringLiteral("steam://run/%E2%80%AEfdp.exe%E2%80%AC/harmless");
+        QTest::newRow("a bidi override in another program's address")
+            << QStringLiteral("steam://run/\u202Efdp.exe\u202C/harmless") << steam << steam << steam << true;
+        const QString tel = QStringLiteral("tel:+7%E2%80%AEgnp.exe%E2%80%AC700");
+        QTest::newRow("a bidi override in a telephone number")
+            << QStringLiteral("tel:+7\u202Egnp.exe\u202C700") << tel << tel << tel << false;
+        // (The engine drops a byte order mark from a link's address itself.)
+        const QString invisible = QStringLiteral("steam:%E2%80%8Bb%E2%81%A6c%E2%80%8Fd");
+        QTest::newRow("zero-width, isolate and direction marks")
+            << QStringLiteral("steam:\u200Bb\u2066c\u200Fd") << invisible << invisible << invisible << true;
+        const QString longAddress = "steam://run/" + QString(600, 'a') + "/end";
+        QTest::newRow("a long address") << longAddress << longAddress << "steam://run/aaaa" << "aaaa/end" << true;
+        // A long host too: it shows whole, where a plain cut in the middle would halve it.
+        const QString host = "steam://" + QString(30, 'h');
+        QTest::newRow("a long address with a long host") << host + "/" + QString(600, 'a') + "/end" << host + "/" + QString(600, 'a') + "/end"
+                                                         << host << "a/end" << true;
+    }
+
+    // Wherever the app shows an address, it shows the one handed over: invisible
+    // characters written as their escapes, a long one shortened in the middle only.
+    void addressesShownAsHandedOver()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, opened);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(bool, question);
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        const QString page = reachPath(to, "link");
+        app.load(page);
+        QTRY_VERIFY(app.showsLoaded(page));
+        auto showsIt = [&](const QString &text) {
+            return head == tail ? text == opened
+                                : text.startsWith(head) && text.endsWith(tail) && text.contains(QChar(0x2026))
+                                      && text.size() < opened.size();
+        };
+        // The link with the keyboard's focus, its first stop, shows in the chip; Enter follows it.
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), reachPage);
+        app.browser()->forceActiveFocus();
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+        QQuickItem *chip = itemNamed(app.window()->contentItem(), "linkChip");
+        QVERIFY(chip);
+        QTRY_VERIFY(chip->isVisible());
+        QVERIFY2(showsIt(visibleTexts(chip).value(0)), qPrintable(visibleTexts(chip).value(0)));
+        QTest::keyClick(app.window(), Qt::Key_Return);
+        if (question) {
+            QTRY_VERIFY(asks(app));
+            QQuickItem *shown = itemNamed(app.window()->contentItem(), "linkQuestionAddress");
+            QVERIFY(shown);
+            QVERIFY2(showsIt(shown->property("text").toString()), qPrintable(shown->property("text").toString()));
+            QQuickItem *button = buttonWithText(app.window()->contentItem(), "Ашу");
+            QVERIFY(button);
+            QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        }
+        QTRY_COMPARE(opener.opened(), QStringList{opened});
+    }
+
     void otherPrograms_data()
     {
         QTest::addColumn<QString>("to");
@@ -144,8 +245,10 @@ private slots:
         QTest::newRow("unknown scheme clicked, Enter") << "foo:bar" << "link" << "Enter" << QStringList();
         QTest::newRow("unknown scheme by script on a click") << "foo:bar" << "script" << "Ашу" << QStringList{"foo:bar"};
         QTest::newRow("one click, five navigations") << "foo:bar" << "many" << "Бас тарту" << QStringList();
-        QTest::newRow("unknown scheme without a click") << "steam://run/1" << "unasked" << "" << QStringList();
-        QTest::newRow("mailto: without a click") << "mailto:info@quorvel.kz" << "unasked" << "" << QStringList();
+        // The engine never asks about another program's address without the reader's
+        // gesture; these check the engine (the app's own click rule: tst_othersites).
+        QTest::newRow("unknown scheme without a click (the engine's gesture)") << "steam://run/1" << "unasked" << "" << QStringList();
+        QTest::newRow("mailto: without a click (the engine's gesture)") << "mailto:info@quorvel.kz" << "unasked" << "" << QStringList();
         QTest::newRow("unknown scheme by redirect") << "steam://run/1" << "redirect" << "" << QStringList();
         QTest::newRow("mailto: by redirect") << "mailto:info@quorvel.kz" << "redirect" << "" << QStringList();
         QTest::newRow("mailto: clicked") << "mailto:info@quorvel.kz" << "link" << "" << QStringList{"mailto:info@quorvel.kz"};

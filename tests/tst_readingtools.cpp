@@ -301,7 +301,10 @@ private slots:
         QTRY_COMPARE(chip->property("address").toUrl().path(), "/second");
         QVERIFY(chip->width() <= app.window()->width());
         QQuickItem *label = chip->childItems().value(0);
-        QVERIFY(label && label->property("truncated").toBool());
+        QVERIFY(label);
+        const QString shown = label->property("text").toString();
+        QVERIFY2(shown.startsWith(AppRunner::fixtureAddress("/").toString()) && shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(label->implicitWidth() <= chip->width());
         QTest::mouseMove(app.window(), QPoint(300, 56 + 400));
         QTRY_VERIFY(!chip->isVisible());
 

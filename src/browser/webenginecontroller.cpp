@@ -15,17 +15,22 @@
 namespace {
 // Chromium's BLOCKED_BY_CLIENT: the app's own page for an address a page may not reach.
 constexpr int blockedAddress = -20;
+
+QUrl startAddress()
+{
+    return QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())));
+}
 }
 
 WebEngineController::WebEngineController(QQmlEngine *engine)
     : m_profile(createLastingProfile(this, KeptData::of(engine)->dataKept(), KeptData::of(engine)->cacheKept())),
       m_downloads(new Downloads(this)),
-      m_offline(new OfflineReading(QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size()))),
+      m_offline(new OfflineReading(startAddress(),
                                    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                        .filePath(QStringLiteral("offline")),
                                    this)),
       m_finder(new PageFinder(this)),
-      m_externalLinks(new ExternalLinks(this))
+      m_externalLinks(new ExternalLinks(startAddress().host(), this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
@@ -177,27 +182,44 @@ void WebEngineController::reportLoadFailed(const QUrl &address, int errorCode)
 
 bool WebEngineController::admitsNavigation(const QUrl &address, bool mainFrame, bool redirected)
 {
-    if (ExternalLinks::isExternal(address)) {
-        // A redirect: the engine says so, or the address comes while a web load under way
-        // has had no answer yet (the engine marks a server's redirect to another program
-        // as a link).
-        using Origin = ExternalLinks::Origin;
-        m_externalLinks->request(address, !mainFrame                      ? Origin::Frame
-                                          : redirected || m_awaitingAnswer ? Origin::Redirect
-                                                                          : Origin::Page);
-        return false;
+    // A frame shows what the web may show, other sites included.
+    if (!mainFrame && !ExternalLinks::isExternal(address))
+        return PageReach::reachable(address);
+    if (mainFrame && !m_externalLinks->leaves(address)) {
+        m_externalLinks->pageNavigates();
+        return PageReach::opensAsPage(address);
     }
-    return PageReach::reachable(address);
+    // A redirect: the engine says so, or the address comes while a web load under way has
+    // had no answer yet (the engine marks a server's redirect to another program as a link).
+    using Origin = ExternalLinks::Origin;
+    m_externalLinks->request(address, !mainFrame                      ? Origin::Frame
+                                      : redirected || m_awaitingAnswer ? Origin::Redirect
+                                                                      : Origin::Page);
+    return false;
 }
 
-bool WebEngineController::admitsNewWindow(const QUrl &address)
+bool WebEngineController::admitsNewWindow(const QUrl &address, bool userInitiated)
 {
-    if (ExternalLinks::isExternal(address)) {
-        m_externalLinks->request(address, ExternalLinks::Origin::Page);
+    if (!userInitiated)
+        return false;
+    if (m_externalLinks->leaves(address)) {
+        m_externalLinks->request(address, ExternalLinks::Origin::NewWindow);
         return false;
     }
-    // The engine names a script's window (a javascript: link) about:blank#blocked.
-    return !address.isEmpty() && address.scheme() != QLatin1String("about") && PageReach::reachable(address);
+    // An empty window, about:blank, or a script's (the engine names it about:blank#blocked)
+    // would leave the browser blank.
+    if (address.isEmpty() || (address.scheme() == QLatin1String("about") && address.path() == QLatin1String("blank")))
+        return false;
+    return PageReach::opensAsPage(address);
+}
+
+void WebEngineController::openLink(const QUrl &address)
+{
+    // Checked here: the engine reports a view-source: load as its inner address.
+    if (m_externalLinks->leaves(address))
+        m_externalLinks->choose(address);
+    else if (PageReach::opensAsPage(address))
+        emit loadRequested(address);
 }
 
 void WebEngineController::takeDownload(QObject *download)

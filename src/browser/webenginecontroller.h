@@ -58,13 +58,17 @@ public:
     Q_INVOKABLE void reportLoadSucceeded(const QUrl &address);
     // errorCode: Chromium's net error (negative), or the HTTP status the site answered with.
     Q_INVOKABLE void reportLoadFailed(const QUrl &address, int errorCode);
-    // Whether the view lets a navigation of the page (or of a frame in it) go on.
-    // Other programs' addresses never go on in the browser: the reader decides them; one
-    // reached by the site's redirect gets nothing.
+    // Whether the view lets a navigation of the page (or of a frame in it) go on. The page
+    // shows the publication's own site only; other sites and other programs' addresses
+    // never go on in the browser: they go to the reader's own programs on the reader's
+    // click, and one reached by the site's redirect or by a script alone gets nothing.
     Q_INVOKABLE bool admitsNavigation(const QUrl &address, bool mainFrame, bool redirected);
-    // Whether a new window the reader asked for loads its address in the browser. An empty
+    // Whether a new window loads its address in the browser, by the same rule: only a
+    // window the engine says the reader asked for, and only a page of the site. An empty
     // window, or a script's, would leave the browser blank: the page stays.
-    Q_INVOKABLE bool admitsNewWindow(const QUrl &address);
+    Q_INVOKABLE bool admitsNewWindow(const QUrl &address, bool userInitiated);
+    // A link the reader chose to open from the app's own menu, by the same rule.
+    Q_INVOKABLE void openLink(const QUrl &address);
     // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
 

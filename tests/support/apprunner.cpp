@@ -2,6 +2,7 @@
 
 #include "desktop/appwindows.h"
 #include "mainscreenstate.h"
+#include "site.h"
 #include "webenginecontroller.h"
 
 #include <QTest>
@@ -53,7 +54,9 @@ QQuickItem *AppRunner::browser() const
 
 QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QUORVEL_TEST_PORT).arg(pathAndQuery));
+    // The start address's scheme, host and port: the test's site unit says which.
+    const QUrl start(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())));
+    return QUrl(start.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) + pathAndQuery);
 }
 
 void LoadRecord::loadingChanged(const QWebEngineLoadingInfo &info)

@@ -52,7 +52,7 @@ public:
     MainScreenState *state() const;
     QQuickItem *browser() const;
 
-    // The fixture server's address for a path and query.
+    // The fixture server's address for a path and query, at the start address's host.
     static QUrl fixtureAddress(const QString &pathAndQuery);
     // Whether the browser shows that very address of the fixture server, its load ended
     // with the page shown (see LoadRecord) and none under way since.

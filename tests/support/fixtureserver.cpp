@@ -31,6 +31,16 @@ QStringList FixtureServer::reports() const
     return queries;
 }
 
+QStringList FixtureServer::requestsTo(const QString &host) const
+{
+    QStringList paths;
+    for (const QString &request : m_hostRequests) {
+        if (request.startsWith(host + QLatin1Char('/')))
+            paths << request.mid(host.size());
+    }
+    return paths;
+}
+
 void FixtureServer::serve(QTcpSocket *socket)
 {
     if (!socket->canReadLine())
@@ -40,10 +50,14 @@ void FixtureServer::serve(QTcpSocket *socket)
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
     m_requestTimes << m_clock.elapsed();
+    QString host;
     for (const QByteArray &header : headers) {
         if (header.toLower().startsWith("accept-language:"))
             m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());
+        if (header.toLower().startsWith("host:"))
+            host = QString::fromLatin1(header.mid(5).trimmed()).section(QLatin1Char(':'), 0, 0);
     }
+    m_hostRequests << host + target;
     switch (m_answer) {
     case Answer::Never:
         m_silent.append({socket, target});

@@ -12,7 +12,9 @@
 
 #include <memory>
 
-// Serves the fixture pages on 127.0.0.1 and records the path of every request.
+// Serves the fixture pages on 127.0.0.1 and records the path of every request, and the
+// host it was asked of (the Host header): a test's own hosts file may give the loopback
+// several names, one site each.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
 // answered with HTTP status NNN; "/loop" redirects to itself;
@@ -38,10 +40,14 @@ public:
     bool isListening() const { return m_server.isListening(); }
     QStringList requests() const { return m_requests; }
     int count(const QString &path) const { return int(m_requests.count(path)); }
+    // Every request as its host (without the port) and path, "host/path?query".
+    QStringList hostRequests() const { return m_hostRequests; }
+    // The requests asked of host.
+    QStringList requestsTo(const QString &host) const;
     // The query of the reports received, in order.
     QStringList reports() const;
     QString lastReport() const { return reports().value(reports().size() - 1); }
-    void clear() { m_requests.clear(); m_requestTimes.clear(); }
+    void clear() { m_requests.clear(); m_hostRequests.clear(); m_requestTimes.clear(); }
     // How long ago, in ms, the n-th request for path since the last clear arrived; -1 if none did.
     qint64 sinceRequest(const QString &path, int n = 0) const
     {
@@ -67,6 +73,7 @@ private:
     QTcpServer m_server;
     QDir m_pages;
     QStringList m_requests;
+    QStringList m_hostRequests;
     QList<qint64> m_requestTimes;
     QElapsedTimer m_clock;
     Answer m_answer = Answer::Pages;

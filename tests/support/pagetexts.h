@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
 
 // The texts of the visible text items under an item, in tree order; a rich text edit
 // gives its plain text.
@@ -86,4 +88,20 @@ inline QStringList texts(const QList<QQuickItem *> &items)
     for (QQuickItem *item : items)
         all << item->property("text").toString();
     return all;
+}
+
+// Clicks the open menu's item of that text, once the menu has opened: items move while
+// it opens, and a click then can land on a neighbour.
+inline void chooseMenuItem(QQuickWindow *window, const QString &text)
+{
+    QObject *menu = menuItems(window->contentItem()).constFirst()->property("menu").value<QObject *>();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    for (QQuickItem *item : menuItems(window->contentItem())) {
+        if (item->property("text").toString() == text) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            return;
+        }
+    }
+    QFAIL(qPrintable("no menu item " + text));
 }

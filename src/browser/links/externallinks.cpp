@@ -20,6 +20,9 @@ constexpr const char *browserSchemes[] = {
 // Addresses a reader expects to open with a click, as on a phone.
 constexpr const char *plainSchemes[] = {"mailto", "tel", "sms"};
 
+// How long a click lets the page hand an address over: the engine's own user activation.
+constexpr qint64 clickLifespanMs = 5000;
+
 bool hasScheme(const QUrl &address, const auto &schemes)
 {
     const QString scheme = address.scheme();
@@ -28,7 +31,7 @@ bool hasScheme(const QUrl &address, const auto &schemes)
 }
 }
 
-ExternalLinks::ExternalLinks(QObject *parent) : QObject(parent)
+ExternalLinks::ExternalLinks(const QString &siteHost, QObject *parent) : QObject(parent), m_siteHost(siteHost)
 {
     qApp->installEventFilter(this);
 }
@@ -36,6 +39,17 @@ ExternalLinks::ExternalLinks(QObject *parent) : QObject(parent)
 bool ExternalLinks::isExternal(const QUrl &address)
 {
     return !address.scheme().isEmpty() && !hasScheme(address, browserSchemes);
+}
+
+bool ExternalLinks::isOtherSite(const QUrl &address) const
+{
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+        return false;
+    // QUrl gives the host lower-cased, without a trailing dot only when it had none.
+    QString host = address.host();
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return !host.isEmpty() && host != m_siteHost && !host.endsWith(QLatin1Char('.') + m_siteHost);
 }
 
 bool ExternalLinks::eventFilter(QObject *watched, QEvent *event)
@@ -58,28 +72,43 @@ bool ExternalLinks::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *window = qobject_cast<QQuickWindow *>(watched);
         QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
-        m_clicked = m_clicked || (focused && (focused == m_browser || m_browser->isAncestorOf(focused)));
+        if (focused && (focused == m_browser || m_browser->isAncestorOf(focused)))
+            m_clicked.start();
         return false;
     }
     default:
         return false;
     }
-    m_clicked = m_clicked || m_browser->contains(m_browser->mapFromScene(at));
+    if (m_browser->contains(m_browser->mapFromScene(at)))
+        m_clicked.start();
     return false;
 }
 
 bool ExternalLinks::takeClick()
 {
-    const bool clicked = m_clicked;
-    m_clicked = false;
+    const bool clicked = m_clicked.isValid() && m_clicked.elapsed() <= clickLifespanMs;
+    m_clicked.invalidate();
     return clicked;
 }
 
 void ExternalLinks::request(const QUrl &address, Origin origin)
 {
-    if (origin == Origin::Redirect || !takeClick())
+    // A new window carries the engine's own word that the reader asked for it; it uses the
+    // click up all the same.
+    const bool clicked = takeClick();
+    if (origin == Origin::Redirect || (origin != Origin::NewWindow && !clicked))
         return;
-    if (origin == Origin::Page && hasScheme(address, plainSchemes))
+    hand(address, origin);
+}
+
+void ExternalLinks::choose(const QUrl &address)
+{
+    hand(address, Origin::Page);
+}
+
+void ExternalLinks::hand(const QUrl &address, Origin origin)
+{
+    if (isOtherSite(address) || (origin != Origin::Frame && hasScheme(address, plainSchemes)))
         QDesktopServices::openUrl(address);
     else
         ask(address);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -7,10 +8,11 @@
 
 class QQuickItem;
 
-// Addresses a page hands to another program (mailto:, tel:, steam:, ...). The engine is
-// never let to open them itself; the reader decides here. Mail, telephone and text
-// message addresses open on the reader's click; any other asks first. One click gets at
-// most one of either, and a site's redirect to such an address gets nothing.
+// Addresses a page hands to another program: other sites' pages, to the reader's own
+// browser, and other schemes (mailto:, tel:, steam:, ...). The engine is never let to open
+// them itself; the reader decides here. Other sites, mail, telephone and text message
+// addresses open on the reader's click; any other scheme asks first. One click gets at most
+// one address, and a site's redirect to such an address gets nothing.
 class ExternalLinks : public QObject
 {
     Q_OBJECT
@@ -20,18 +22,29 @@ class ExternalLinks : public QObject
     Q_PROPERTY(QUrl asked READ asked NOTIFY askedChanged)
 
 public:
-    explicit ExternalLinks(QObject *parent = nullptr);
+    // siteHost: the publication's; it and the hosts under it are the app's own pages.
+    explicit ExternalLinks(const QString &siteHost, QObject *parent = nullptr);
 
     // The browser, inside which the reader's clicks count.
     void setBrowser(QQuickItem *browser) { m_browser = browser; }
 
     // Whether address belongs to another program: a scheme the browser does not show.
     static bool isExternal(const QUrl &address);
-    // A page's navigation to an external address. Where it comes from: the reader's click
-    // on a link or a page's script, the site's redirect, or a frame, where a click and a
-    // redirect look alike and so any address asks first.
-    enum class Origin { Page, Redirect, Frame };
+    // Whether address is a web page of another site than the publication's.
+    bool isOtherSite(const QUrl &address) const;
+    // Whether the page's own view leaves address to another program.
+    bool leaves(const QUrl &address) const { return isExternal(address) || isOtherSite(address); }
+
+    // A page's navigation to an address that leaves. Where it comes from: the reader's click
+    // on a link or a page's script, the site's redirect, a frame, where a click and a
+    // redirect look alike and so any scheme asks first, or a new window the engine says the
+    // reader asked for.
+    enum class Origin { Page, Redirect, Frame, NewWindow };
     void request(const QUrl &address, Origin origin);
+    // An address the reader chose from the app's own menu.
+    void choose(const QUrl &address);
+    // A navigation of the page that stays in the app: it uses up the reader's click.
+    void pageNavigates() { takeClick(); }
 
     QUrl asked() const { return m_asked; }
     // The reader's answer to the question.
@@ -45,12 +58,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Whether the reader clicked (or pressed a key in) the page since the last address
-    // handed over or asked about; the click is used up.
+    // Whether the reader clicked (or pressed a key in) the page, at most 5 s ago (the
+    // engine's own lifespan of a user gesture), since the page last navigated; the click is
+    // used up.
     bool takeClick();
+    void hand(const QUrl &address, Origin origin);
     void ask(const QUrl &address);
 
+    QString m_siteHost;
     QPointer<QQuickItem> m_browser;
-    bool m_clicked = false;
+    // Since the reader's last click in the page; invalid once used up.
+    QElapsedTimer m_clicked;
     QUrl m_asked;
 };

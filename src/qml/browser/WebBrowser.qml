@@ -130,11 +130,10 @@ WebEngineView {
         controller.reportFullScreen(request.toggleOn);
     }
 
-    // One browser only: a new window the user asked for loads here, so back returns to
-    // its opener. Windows a script opens by itself are dropped: a page opening them in a
-    // loop would otherwise take the browser away from the reader again and again.
+    // One browser only: a new window of the site that the user asked for loads here, so
+    // back returns to its opener; the controller decides the rest by the view's own rule.
     onNewWindowRequested: request => {
-        if (request.userInitiated && controller.admitsNewWindow(request.requestedUrl))
+        if (controller.admitsNewWindow(request.requestedUrl, request.userInitiated))
             url = request.requestedUrl;
     }
 

@@ -50,12 +50,12 @@ Dialog {
         Accessible.name: text
     }
 
+    // The address as it is handed over, in at most four lines.
     contentItem: Label {
-        text: question.links.asked.toString()
+        objectName: "linkQuestionAddress"
+        text: ShownAddress.fitted(question.links.asked, font, question.availableWidth, 4)
         textFormat: Text.PlainText
         wrapMode: Text.WrapAnywhere
-        maximumLineCount: 4
-        elide: Text.ElideRight
         color: AppTheme.surfaceVariantText
         font.pixelSize: AppTheme.bodySize
         lineHeight: AppTheme.bodyLineHeight

@@ -44,9 +44,8 @@ Rectangle {
         anchors.leftMargin: AppTheme.inset
         anchors.rightMargin: AppTheme.inset
         verticalAlignment: Text.AlignVCenter
-        text: chip.address.toString()
+        text: ShownAddress.fitted(chip.address, font, chip.maximumWidth - 2 * AppTheme.inset)
         textFormat: Text.PlainText
-        elide: Text.ElideMiddle
         color: AppTheme.surfaceVariantText
         font.pixelSize: AppTheme.smallSize
         Accessible.ignored: true // the chip says it

@@ -58,7 +58,7 @@ Menu {
 
     function act(action) {
         switch (action) {
-        case PageMenu.OpenLink: view.url = menu.linkUrl; break;
+        case PageMenu.OpenLink: view.controller.openLink(menu.linkUrl); break;
         case PageMenu.CopyLink: view.triggerWebAction(WebEngineView.CopyLinkToClipboard); break;
         case PageMenu.SaveImage: view.triggerWebAction(WebEngineView.DownloadImageToDisk); break;
         case PageMenu.CopyImageLink: view.triggerWebAction(WebEngineView.CopyImageUrlToClipboard); break;

@@ -1,0 +1,74 @@
+#include "shownaddress.h"
+
+#include <QFontMetricsF>
+
+namespace {
+// Characters that do not show as themselves: format characters (U+200B-200F, U+202A-202E,
+// U+2066-2069, U+FEFF, ...), controls and the line and paragraph separators.
+bool hidden(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString escaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        shown += hidden(c) ? QString::fromLatin1(character.toUtf8().toPercentEncoding()) : character;
+    }
+    return shown;
+}
+
+// The address in full, escaped.
+QString full(const QUrl &address)
+{
+    return escaped(address.toString());
+}
+
+// Where a cut at i would split a character in two, the cut moves before it.
+qsizetype wholeCharacter(const QString &text, qsizetype i)
+{
+    return i > 0 && i < text.size() && text.at(i).isLowSurrogate() ? i - 1 : i;
+}
+}
+
+QString ShownAddress::fitted(const QUrl &address, const QFont &font, qreal width, int lines)
+{
+    const QString shown = full(address);
+    const QFontMetricsF metrics(font);
+    // A line broken anywhere loses at most a character's room to the next.
+    const qreal room = lines * width - (lines - 1) * metrics.maxWidth();
+    if (metrics.horizontalAdvance(shown) <= room)
+        return shown;
+    // Everything up to the host's end (or the scheme's, for an address without one) stays.
+    const QString head = escaped(address.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    const qsizetype kept = shown.startsWith(head) ? head.size() : address.scheme().size() + 1;
+    const QString rest = shown.mid(kept);
+    const QString ellipsis(QChar(0x2026));
+    auto shortened = [&](qsizetype n) {
+        const qsizetype front = wholeCharacter(rest, (n + 1) / 2);
+        const qsizetype back = wholeCharacter(rest, rest.size() - n / 2);
+        return shown.left(kept) + rest.left(front) + ellipsis + rest.mid(back);
+    };
+    // The most of the rest that fits, half from its start and half from its end.
+    qsizetype low = 0;
+    qsizetype high = rest.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(shortened(middle)) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shortened(low);
+}
