@@ -392,12 +392,13 @@ private slots:
         server->setStartPage("kept-older");
         keepStartPage(home);
         const QString older = onlyKeptCopy(home);
+        const qint64 copySize = QFileInfo(older).size();
         const QByteArray index = contents(offlineIn(home).filePath("index.json"));
         // Room for the newer copy, of the older's size (the pages differ in a colour only), and no more.
         struct statvfs space;
         QCOMPARE(::statvfs(QFile::encodeName(offline).constData(), &space), 0);
         const qint64 block = qint64(space.f_frsize);
-        const qint64 copyRoom = (QFileInfo(older).size() + block - 1) / block * block;
+        const qint64 copyRoom = (copySize + block - 1) / block * block;
         writeFile(QDir(offline).filePath("filler"), QByteArray(freeBytes(offline) - copyRoom, '\0'));
         QCOMPARE(freeBytes(offline), copyRoom);
 
@@ -406,11 +407,11 @@ private slots:
         {
             AppProcess app(home, slowSyncs(offline, log, 0));
             // The newer copy written whole, and renamed into place: it fit.
-            QTRY_COMPARE_WITH_TIMEOUT(syncedKinds(log, QFileInfo(older).size()), (QStringList{"copy", "folder"}), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(syncedKinds(log, copySize), (QStringList{"copy", "folder"}), 30000);
             app.end(); // after the writes under way
             QVERIFY(app.exitedWith(0));
         }
-        QCOMPARE(syncedKinds(log, QFileInfo(older).size()), (QStringList{"copy", "folder"}));
+        QCOMPARE(syncedKinds(log, copySize), (QStringList{"copy", "folder"}));
         QCOMPARE(contents(offlineIn(home).filePath("index.json")), index);
 
         server.reset();
