@@ -423,21 +423,21 @@ private slots:
     }
 
     // The copies' writes and their fsyncs leave the GUI thread: with every fsync of theirs
-    // slowed by 5 s, a page that goes on to the next 1 s after its load asks for it at once.
+    // slowed by 8 s, a page that goes on to the next 1 s after its load asks for it at once.
     void keptCopyWritesLeaveThePage()
     {
         QTemporaryDir tree;
         const QString home = tree.filePath("home/reader");
         const QString log = tree.filePath("syncs.log");
         server->setStartPage("kept-then-next");
-        AppProcess app(home, slowSyncs(offlineIn(home).path(), log, 5000));
+        AppProcess app(home, slowSyncs(offlineIn(home).path(), log, 8000));
         QTRY_COMPARE_WITH_TIMEOUT(server->count("/second"), 1, 60000);
         // The first page's copy was under way when the next page was asked for.
         QVERIFY(!contents(log).isEmpty());
         const qint64 gap = server->sinceRequest("/amp") - server->sinceRequest("/second");
-        qInfo("the next page asked for %lld ms after the first, each fsync of the copies taking 5000 ms", gap);
-        // Held by a single slowed fsync, it would come 5 s late.
-        QVERIFY(gap < 5000);
+        qInfo("the next page asked for %lld ms after the first, each fsync of the copies taking 8000 ms", gap);
+        // Held by a single slowed fsync, it would come 8 s late.
+        QVERIFY(gap < 8000);
     }
 
     // The app's cache folder a link to a folder of the reader's (on another disk, say)
