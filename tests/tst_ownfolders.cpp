@@ -382,7 +382,7 @@ private slots:
     void keptCopySurvivesAFullDisk()
     {
         if (!mountsOwn)
-            QSKIP("a tmpfs needs a mount namespace of the test's own (root)");
+            QSKIP("a tmpfs needs a private mount namespace of the test's own (root, with / a mount point)");
         QTemporaryDir tree;
         const QString home = tree.filePath("home/reader");
         const QString offline = offlineIn(home).path();
@@ -502,7 +502,7 @@ private slots:
         QFETCH(int, location);
         QFETCH(bool, readOnly);
         if (readOnly && !mountsOwn)
-            QSKIP("a read-only mount needs a mount namespace of the test's own (root)");
+            QSKIP("a read-only mount needs a private mount namespace of the test's own (root, with / a mount point)");
         QAccessible::setActive(true);
         QTemporaryDir tree;
         const QByteArray kept = qgetenv(variable.isEmpty() ? "HOME" : variable.constData());
