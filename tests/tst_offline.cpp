@@ -182,7 +182,7 @@ private slots:
         OfflineCopies copies(folder.path(), 3, 1000);
         for (int page = 0; page < 6; ++page) {
             const QUrl address(QStringLiteral("https://quorvel.kz/news/%1").arg(page));
-            QVERIFY(copies.keep(address, QByteArray(pageSize, 'x')));
+            QVERIFY(copies.keep(address, QByteArray(pageSize, 'x')).result());
             QVERIFY(copies.count() <= 3 && copies.bytes() <= 1000);
         }
         QCOMPARE(copies.count(), expected);
@@ -200,7 +200,7 @@ private slots:
         QTemporaryDir folder;
         OfflineCopies copies(folder.path());
         const QUrl address("https://quorvel.kz/news/1?page=2");
-        QVERIFY(copies.keep(address, QByteArray(50, 'x')));
+        QVERIFY(copies.keep(address, QByteArray(50, 'x')).result());
         QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1?page=2#comments")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/1")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/2")).address.isEmpty());
@@ -213,16 +213,18 @@ private slots:
         QString kept;
         {
             OfflineCopies copies(folder.path());
-            QVERIFY(copies.keep(address, QByteArray(500, 'x')));
+            QVERIFY(copies.keep(address, QByteArray(500, 'x')).result());
             kept = copies.find(address).file;
             // A crash while another copy was written leaves its temporary file.
-            writeFile(folder.filePath("0123abcd.html.XyZ123"), 200);
+            writeFile(folder.filePath(QString(32, 'a') + "-" + QString(32, 'b') + ".html.XyZ123.part"), 200);
         }
         // The kept file cut off, as a crash of a writer in place would leave it.
         QFile file(kept);
         QVERIFY(file.resize(250));
-        OfflineCopies copies(folder.path());
-        QVERIFY(copies.find(address).address.isEmpty());
+        {
+            OfflineCopies copies(folder.path());
+            QVERIFY(copies.find(address).address.isEmpty());
+        }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"index.json"});
     }
 
@@ -234,11 +236,14 @@ private slots:
         QVERIFY(index.open(QIODevice::WriteOnly));
         index.write("{\"copies\": [{\"address\": 42}, ");
         index.close();
-        writeFile(folder.filePath("0123.html"), 30);
+        // A copy as an earlier version named it, by its address alone.
+        const QString earlier = folder.filePath(QString(32, 'c') + ".html");
+        writeFile(earlier, 30);
         OfflineCopies copies(folder.path());
         QCOMPARE(copies.count(), 0);
-        QVERIFY(!QFile::exists(folder.filePath("0123.html")));
-        QVERIFY(copies.keep(QUrl("https://quorvel.kz/"), QByteArray(30, 'x')));
+        QVERIFY(copies.keep(QUrl("https://quorvel.kz/"), QByteArray(30, 'x')).result());
+        // The start's sweep came first.
+        QVERIFY(!QFile::exists(earlier));
         QCOMPARE(OfflineCopies(folder.path()).count(), 1);
     }
 

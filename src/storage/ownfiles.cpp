@@ -1,6 +1,7 @@
 #include "ownfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -84,23 +85,31 @@ bool replace(const QString &path, const QByteArray &bytes)
     if (::rename(QFile::encodeName(written.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     written.setAutoRemove(false);
-    return true;
+    // The rename itself is kept only once the folder is synced.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return synced;
 }
 
 bool ownFolder(const QString &path)
 {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat behind;
+    const bool folderBehind = ::stat(native.constData(), &behind) == 0 && S_ISDIR(behind.st_mode);
     const Kind kind = kindAt(path);
-    if (kind == Kind::Other && ::unlink(QFile::encodeName(path).constData()) != 0)
+    if (kind == Kind::Other && !folderBehind && ::unlink(native.constData()) != 0)
         return false;
-    return kind != Kind::File && QDir().mkpath(path) && kindAt(path) == Kind::Folder;
+    return kind != Kind::File && QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
-void removeStrays(const QDir &folder, const QStringList &keep)
+void removeOwnStrays(const QDir &folder, bool (*isOwn)(const QString &name), const QStringList &keep)
 {
     const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         const QString path = folder.filePath(entry);
-        if (!keep.contains(entry) || kindAt(path) != Kind::File)
+        if (isOwn(entry) && (!keep.contains(entry) || kindAt(path) != Kind::File))
             discard(path);
     }
 }

@@ -29,15 +29,19 @@ qint64 fileSize(const QString &path);
 std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
 
 // Writes bytes into a new file beside path and renames it over path, which replaces
-// whatever was there (a link itself, not its target); fails over a folder.
+// whatever was there (a link itself, not its target); fails over a folder. Returns once
+// the file and its name are on the disk (both synced): a crash or a power cut then
+// leaves the new file, and before that the old one.
 bool replace(const QString &path, const QByteArray &bytes);
 
-// The folder at path, made when missing; a link or anything else at its place is removed
-// first, so the app's files never land, or get deleted, where it points.
+// The folder at path, made when missing. A link to a folder is followed: a reader may keep
+// the app's folders on another disk. Any other link, a device or a fifo in its place is
+// removed (the link itself); a file there leaves the folder unusable (false).
 bool ownFolder(const QString &path);
 
-// Removes from folder everything that is not a regular file named in keep; folders inside
-// only when empty.
-void removeStrays(const QDir &folder, const QStringList &keep);
+// Removes from folder what the app made there and no longer keeps: each entry whose name
+// isOwn accepts, unless it is a regular file named in keep (a folder only when empty).
+// Everything else is someone else's and stays.
+void removeOwnStrays(const QDir &folder, bool (*isOwn)(const QString &name), const QStringList &keep = {});
 
 }

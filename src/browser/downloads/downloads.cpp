@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QWebEngineDownloadRequest>
@@ -49,11 +50,18 @@ bool moveInto(const QString &from, const QString &to)
     return true;
 }
 
-// Empties the staging folder. A link in its place is removed, never what it names.
-void clearStaging(QDir &staging)
+// The names the engine writes under: a download's, a printed page's.
+bool isStagedName(const QString &name)
 {
-    if (!ownFiles::clearStray(staging.path()))
-        staging.removeRecursively();
+    static const QRegularExpression staged(QStringLiteral("^quorvel-(\\d+|page\\.pdf)\\.part$"));
+    return staged.match(name).hasMatch();
+}
+
+// Removes what downloads left in the staging folder. A link in its place is followed (the
+// cache may live on another disk), and anything there of other names is not the app's: it stays.
+void clearStaging(const QDir &staging)
+{
+    ownFiles::removeOwnStrays(staging, isStagedName);
 }
 }
 
@@ -107,7 +115,7 @@ void Downloads::take(QWebEngineDownloadRequest *request)
     const QString name = safeDownloadName(request->suggestedFileName(), request->url(), request->mimeType());
     ownFiles::ownFolder(m_staging.path());
     request->setDownloadDirectory(m_staging.path());
-    request->setDownloadFileName(QString::number(request->id()) + QStringLiteral(".part"));
+    request->setDownloadFileName(QStringLiteral("quorvel-%1.part").arg(request->id()));
     request->accept();
     follow(request, name);
 }
@@ -184,7 +192,7 @@ QString Downloads::stagePdf(const QString &title, const QUrl &address, bool aske
         return {};
     m_pdfName = pdfName(title, address);
     ownFiles::ownFolder(m_staging.path());
-    m_pdfStaged = m_staging.filePath(QStringLiteral("page.pdf.part"));
+    m_pdfStaged = m_staging.filePath(QStringLiteral("quorvel-page.pdf.part"));
     ownFiles::discard(m_pdfStaged);
     m_shown.clear();
     show(Status::Running, m_pdfName);

@@ -6,8 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutexLocker>
+#include <QPromise>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 const QString indexName = QStringLiteral("index.json");
@@ -24,23 +29,58 @@ QByteArray checksumOf(const QByteArray &document)
     return QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex();
 }
 
-QString fileNameFor(const QUrl &address)
+// By address and contents: a newer copy never takes the older one's name, so the older
+// stays whole until the index has stopped naming it.
+QString fileNameFor(const QUrl &address, const QByteArray &checksum)
 {
     const QByteArray key = withoutFragment(address).toEncoded();
-    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32))
+    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32) + '-'
+                               + checksum.left(32))
         + QStringLiteral(".html");
+}
+
+// The names the app gives its files here: the index, the copies (by address alone, as
+// earlier versions named them, or by address and contents) and what is being written of either.
+bool isOwnName(const QString &name)
+{
+    static const QRegularExpression own(
+        QStringLiteral("^(index\\.json|[0-9a-f]{32}(-[0-9a-f]{32})?\\.html)(\\.[A-Za-z0-9]{6}\\.part)?$"));
+    return own.match(name).hasMatch();
+}
+
+QByteArray indexOf(const QList<OfflineCopies::Copy> &copies)
+{
+    QJsonArray entries;
+    for (const OfflineCopies::Copy &copy : copies)
+        entries << QJsonObject{{QLatin1String("address"), copy.address.toString()},
+                               {QLatin1String("file"), copy.file},
+                               {QLatin1String("size"), double(copy.size)},
+                               {QLatin1String("savedAt"), copy.savedAt.toString(Qt::ISODate)},
+                               {QLatin1String("sha256"), QString::fromLatin1(copy.sha256)}};
+    return QJsonDocument(QJsonObject{{QLatin1String("copies"), entries}}).toJson(QJsonDocument::Compact);
+}
+
+qint64 bytesOf(const QList<OfflineCopies::Copy> &copies)
+{
+    qint64 total = 0;
+    for (const OfflineCopies::Copy &copy : copies)
+        total += copy.size;
+    return total;
 }
 }
 
 OfflineCopies::OfflineCopies(const QString &folder, int maxPages, qint64 maxBytes)
     : m_folder(folder), m_maxPages(maxPages), m_maxBytes(maxBytes)
 {
-    // A link in the folder's place would have the copies written, and strays removed, where it points.
-    ownFiles::ownFolder(folder);
+    m_writer.setMaxThreadCount(1);
     const qsizetype listed = load();
-    removeStrayFiles();
-    if (m_copies.size() != listed)
-        saveIndex();
+    const bool indexChanged = m_copies.size() != listed;
+    m_writer.start([this, indexChanged] { sweep(indexChanged); });
+}
+
+OfflineCopies::~OfflineCopies()
+{
+    m_writer.waitForDone();
 }
 
 qsizetype OfflineCopies::load()
@@ -59,77 +99,125 @@ qsizetype OfflineCopies::load()
         // A file of another size than the one kept was cut off or changed, and anything
         // but a regular file was never written by the app: not a copy. The bytes
         // themselves are checked when the copy is shown, not at every start.
-        if (copy.address.isValid() && copy.file == fileNameFor(copy.address) && copy.savedAt.isValid()
-            && copy.sha256.size() == 64 && ownFiles::fileSize(m_folder.filePath(copy.file)) == copy.size)
+        if (copy.address.isValid() && copy.savedAt.isValid() && copy.sha256.size() == 64
+            && copy.file == fileNameFor(copy.address, copy.sha256)
+            && ownFiles::fileSize(m_folder.filePath(copy.file)) == copy.size)
             m_copies << copy;
     }
     return entries.size();
 }
 
-bool OfflineCopies::saveIndex() const
+void OfflineCopies::sweep(bool indexChanged)
 {
-    QJsonArray entries;
-    for (const Copy &copy : m_copies)
-        entries << QJsonObject{{QLatin1String("address"), copy.address.toString()},
-                               {QLatin1String("file"), copy.file},
-                               {QLatin1String("size"), double(copy.size)},
-                               {QLatin1String("savedAt"), copy.savedAt.toString(Qt::ISODate)},
-                               {QLatin1String("sha256"), QString::fromLatin1(copy.sha256)}};
-    return ownFiles::replace(m_folder.filePath(indexName),
-                             QJsonDocument(QJsonObject{{QLatin1String("copies"), entries}}).toJson(QJsonDocument::Compact));
-}
-
-void OfflineCopies::removeStrayFiles()
-{
+    // A crash at any step of a keep leaves the index naming whole files only: the new file,
+    // or the older one it replaced, not yet removed. Only the one the index names is kept.
+    // A folder that is a link is followed, and what it holds of others is not touched.
+    if (!ownFiles::ownFolder(m_folder.path()))
+        return;
+    if (indexChanged)
+        ownFiles::replace(m_folder.filePath(indexName), indexOf(m_copies));
     QStringList named{indexName};
-    for (const Copy &copy : m_copies)
+    for (const Copy &copy : std::as_const(m_copies))
         named << copy.file;
-    ownFiles::removeStrays(m_folder, named);
+    ownFiles::removeOwnStrays(m_folder, isOwnName, named);
 }
 
-bool OfflineCopies::keep(const QUrl &address, const QByteArray &document)
+QFuture<bool> OfflineCopies::keep(const QUrl &address, const QByteArray &document)
 {
-    const QString file = fileNameFor(address);
+    const auto kept = std::make_shared<QPromise<bool>>();
+    kept->start();
+    const Copy copy{withoutFragment(address), {}, document.size(), QDateTime::currentDateTime(), {}};
+    m_writer.start([this, kept, copy, document] {
+        kept->addResult(write(copy, document));
+        kept->finish();
+    });
+    return kept->future();
+}
+
+bool OfflineCopies::write(const Copy &copy, const QByteArray &document)
+{
     if (document.isEmpty() || document.size() > m_maxBytes || !ownFiles::ownFolder(m_folder.path()))
         return false;
-    // Written beside its place and renamed over it: a crash leaves the older copy whole,
-    // and a link planted in its place is replaced, never written through.
-    if (!ownFiles::replace(m_folder.filePath(file), document))
-        return false;
-    m_copies.removeIf([&](const Copy &kept) { return kept.file == file; });
-    m_copies << Copy{withoutFragment(address), file, document.size(), QDateTime::currentDateTime(), checksumOf(document)};
+    Copy written = copy;
+    written.sha256 = checksumOf(document);
+    written.file = fileNameFor(copy.address, written.sha256);
+    QList<Copy> next = m_copies; // only this thread changes them
+    next.removeIf([&](const Copy &kept) { return kept.address == copy.address; });
+    next << written;
+    // The oldest go first.
+    while (next.size() > m_maxPages || bytesOf(next) > m_maxBytes)
+        next.removeFirst();
 
-    // The oldest go first; the index is written before their files go.
-    QStringList dropped;
-    while (m_copies.size() > m_maxPages || bytes() > m_maxBytes)
-        dropped << m_copies.takeFirst().file;
-    const bool saved = saveIndex();
-    for (const QString &old : std::as_const(dropped))
-        m_folder.remove(old);
-    return saved;
+    // Step 1: the new file, whole and synced, under a name no entry of the index has (the
+    // same page unchanged has the same name and the same bytes). A crash here leaves the
+    // index and every file it names as they were; the new file, or its .part, is a stray.
+    const bool named = std::any_of(m_copies.cbegin(), m_copies.cend(), [&](const Copy &kept) { return kept.file == written.file; });
+    if (!ownFiles::replace(m_folder.filePath(written.file), document)) {
+        if (!named)
+            ownFiles::discard(m_folder.filePath(written.file));
+        return false;
+    }
+    // Steps 2 and 3 in commit(). When the index cannot be written (a full disk), the older
+    // copy is still the one it names; the new file goes.
+    if (!commit(next)) {
+        if (!named)
+            ownFiles::discard(m_folder.filePath(written.file));
+        return false;
+    }
+    return true;
+}
+
+bool OfflineCopies::commit(const QList<Copy> &copies)
+{
+    // Step 2: the index, replaced whole. Until its rename the older copies are the ones
+    // named, and all there; after it, the newer ones, and all there.
+    if (!ownFiles::replace(m_folder.filePath(indexName), indexOf(copies)))
+        return false;
+    QList<Copy> before;
+    {
+        const QMutexLocker locked(&m_lock);
+        before = std::exchange(m_copies, copies);
+    }
+    // Step 3: files no entry names any more. A crash here leaves them as strays, which
+    // the next start removes.
+    for (const Copy &old : std::as_const(before)) {
+        if (std::none_of(copies.cbegin(), copies.cend(), [&](const Copy &kept) { return kept.file == old.file; }))
+            ownFiles::discard(m_folder.filePath(old.file));
+    }
+    return true;
+}
+
+void OfflineCopies::forget(const QString &file)
+{
+    QList<Copy> next = m_copies;
+    if (next.removeIf([&](const Copy &kept) { return kept.file == file; }) > 0)
+        commit(next);
 }
 
 OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
 {
     const QUrl wanted = withoutFragment(address);
-    const auto kept = std::find_if(m_copies.begin(), m_copies.end(), [&](const Copy &copy) { return copy.address == wanted; });
-    if (kept == m_copies.end())
+    const QMutexLocker locked(&m_lock);
+    const auto kept = std::find_if(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+    if (kept == m_copies.cend())
         return {};
     // Read once, without following a link, and checked: what is shown is what was kept.
     const QString path = m_folder.filePath(kept->file);
     const std::optional<QByteArray> document = ownFiles::read(path, m_maxBytes);
     if (document && document->size() == kept->size && checksumOf(*document) == kept->sha256)
         return {kept->address, path, kept->size, kept->savedAt, kept->sha256, *document};
-    m_copies.erase(kept);
-    saveIndex();
-    ownFiles::discard(path);
+    m_writer.start([this, file = kept->file] { forget(file); });
     return {};
+}
+
+qsizetype OfflineCopies::count() const
+{
+    const QMutexLocker locked(&m_lock);
+    return m_copies.size();
 }
 
 qint64 OfflineCopies::bytes() const
 {
-    qint64 total = 0;
-    for (const Copy &copy : m_copies)
-        total += copy.size;
-    return total;
+    const QMutexLocker locked(&m_lock);
+    return bytesOf(m_copies);
 }
