@@ -186,7 +186,10 @@ private slots:
         QStringList seen;
         for (qsizetype n = 0; n < gaps.size(); ++n) {
             // Each request's arrival, ms ago; the gap to the next one.
-            QTRY_VERIFY_WITH_TIMEOUT(server->sinceRequest("/amp", int(n) + 1) >= 0, gaps.at(n) + 1500 + 1000);
+            const bool asked = waitUntil([&] { return server->sinceRequest("/amp", int(n) + 1) >= 0; },
+                                         [&] { return server->sinceRequest("/amp", int(n)); }, gaps.at(n) + 1500);
+            QVERIFY2(asked, qPrintable(QStringLiteral("no retry %1 ms after the one before; the gaps before: %2")
+                                           .arg(gaps.at(n) + 1500).arg(seen.join(", "))));
             const qint64 gap = server->sinceRequest("/amp", int(n)) - server->sinceRequest("/amp", int(n) + 1);
             seen << QString::number(gap);
             // Not early: the timers are precise, and a reset is told at once. Not late but by a
