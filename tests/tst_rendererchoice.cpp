@@ -160,10 +160,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 20000);
         const QByteArray softwareLine = "qt.scenegraph.general: Loading backend software";
         const QRegularExpression renderLoop("qt\\.scenegraph\\.general: (threaded|basic) render loop");
+        const auto sceneGraph = [&] { return QString::fromUtf8(log).split('\n').filter("qt.scenegraph").join(" | "); };
         if (software)
-            QTRY_VERIFY_WITH_TIMEOUT(logSays(softwareLine), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(logSays(softwareLine), qPrintable(sceneGraph()), 5000);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(logSays("render loop"), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(logSays("render loop"), qPrintable(sceneGraph()), 5000);
         QCOMPARE(log.contains(softwareLine), software);
         QCOMPARE(renderLoop.match(QString::fromUtf8(log)).hasMatch(), !software);
         ::kill(pid_t(app.processId()), SIGTERM);
