@@ -145,10 +145,11 @@ private slots:
             QVERIFY(restartFixtureServer(server));
         }
         QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, within);
-        const QString asked = QStringLiteral("asked again after %1 ms").arg(sinceAllowed.elapsed());
+        const qint64 askedAfter = sinceAllowed.elapsed();
+        const QString asked = QStringLiteral("asked again after %1 ms").arg(askedAfter);
         // Not before the retry: the failure was seen a little after it happened.
         if (how == "itself")
-            QVERIFY2(sinceAllowed.elapsed() >= 2000 - 250, qPrintable(asked));
+            QVERIFY2(askedAfter >= 2000 - 250, qPrintable(asked));
         qInfo("%s", qPrintable(asked));
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 3000);
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
