@@ -1,6 +1,7 @@
 #include "appidentity.h"
 #include "appwindows.h"
 #include "backendregistration.h"
+#include "pagememory.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
 #include "singleinstance.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
 
     // Before the engine starts, which reads its switches once.
     touchScreen::tellEngine();
+    pageMemory::tellEngine();
     QQmlApplicationEngine engine;
     startupTrace::mark("QML engine made");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,

@@ -175,6 +175,31 @@ private slots:
         QTRY_COMPARE(pageColour(app), colours::startPage);
     }
 
+    // A network that stays away: the site is asked again 2 s, 4 s, 8 s, 16 s and 32 s
+    // apart, and then never more than 60 s apart. Counted between the requests that reach
+    // the server, which resets each one: the seventh comes about two minutes in.
+    void retriesReachTheLongestGap()
+    {
+        server->setAnswer(FixtureServer::Answer::Reset);
+        AppRunner app;
+        const QList<qint64> gaps{2000, 4000, 8000, 16000, 32000, 60000};
+        QStringList seen;
+        for (qsizetype n = 0; n < gaps.size(); ++n) {
+            // Each request's arrival, ms ago; the gap to the next one.
+            const bool asked = waitUntil([&] { return server->sinceRequest("/amp", int(n) + 1) >= 0; },
+                                         [&] { return server->sinceRequest("/amp", int(n)); }, gaps.at(n) + 1500);
+            QVERIFY2(asked, qPrintable(QStringLiteral("no retry %1 ms after the one before; the gaps before: %2")
+                                           .arg(gaps.at(n) + 1500).arg(seen.join(", "))));
+            const qint64 gap = server->sinceRequest("/amp", int(n)) - server->sinceRequest("/amp", int(n) + 1);
+            seen << QString::number(gap);
+            // Not early: the timers are precise, and a reset is told at once. Not late but by a
+            // busy machine's 1.5 s.
+            QVERIFY2(gap >= gaps.at(n) - 250 && gap <= gaps.at(n) + 1500, qPrintable(seen.join(", ")));
+        }
+        qInfo("gaps between retries, ms: %s", qPrintable(seen.join(", ")));
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+    }
+
     // A failed page keeps its own entry in history, under the app's page: the back action
     // leaves it for the page before, and forward comes back to it.
     void failedPageKeepsItsEntry()
@@ -232,11 +257,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/second"), 6000);
         // Promised: drawn once a load has lasted 0.4 s, never for a faster one. (A busy
         // machine can make the fast load last longer; then only the first part holds.)
+        // The upper bound leaves 0.4 s more for a busy machine's late timer.
         const QString seen = QStringLiteral("load of %1 ms, line drawn after %2 ms").arg(app.lastLoadLasted()).arg(shownAfter);
         if (shownAfter >= 0)
             QVERIFY2(shownAfter >= 400, qPrintable(seen));
         if (slow)
-            QVERIFY2(shownAfter >= 0, qPrintable(seen));
+            QVERIFY2(shownAfter >= 0 && shownAfter <= 400 + 400, qPrintable(seen));
         else if (app.lastLoadLasted() < 400)
             QVERIFY2(shownAfter < 0, qPrintable(seen));
         qInfo("%s", qPrintable(seen));

@@ -1,15 +1,20 @@
+#include "appprocess.h"
 #include "apprunner.h"
 #include "colours.h"
 #include "fixtureserver.h"
 #include "mainscreenstate.h"
 #include "offlinereading.h"
+#include "pagememory.h"
 #include "pagetexts.h"
 #include "processtree.h"
 #include "untrustedtlsserver.h"
 #include "windows.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <numeric>
 
 // Whatever a page or the network does, the app's furniture keeps answering, no window
 // or dialog appears, the app stays, and a tap on the first tab brings the site back.
@@ -105,6 +110,65 @@ private slots:
         QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::Online);
         QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
         QVERIFY(app.window()->isVisible());
+    }
+
+    // A page's script is capped at 512 MiB; the reader's own V8 flags stay instead.
+    void scriptCapSwitches_data()
+    {
+        QTest::addColumn<QByteArray>("reader");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("none of the reader's") << QByteArray() << QByteArray("--js-flags=--max-old-space-size=512");
+        QTest::newRow("the reader's others") << QByteArray(" --foo  --bar=1 ") << QByteArray("--foo --bar=1 --js-flags=--max-old-space-size=512");
+        QTest::newRow("the reader's V8 flags") << QByteArray("--foo --js-flags=--expose-gc") << QByteArray("--foo --js-flags=--expose-gc");
+    }
+
+    void scriptCapSwitches()
+    {
+        QFETCH(QByteArray, reader);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(pageMemory::engineSwitches(reader), expected);
+    }
+
+    // The real executable, its own main capping the script: a page that hoards loses its
+    // renderer, out of memory, near the cap, while the app and its helpers stay under 2 GiB.
+    void realExecutableEndsAHoardingRenderer()
+    {
+        server->setStartPage("oom");
+        QTemporaryDir home;
+        QProcessEnvironment environment;
+        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS", QString()); // not this test's own
+        AppProcess app(home.path(), environment);
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, 20000);
+        // The hoarding renderer: the one of the app's processes that grows past 256 MiB. Given
+        // up once the tree passes the bound, before a renderer without a cap takes the machine.
+        qint64 renderer = 0;
+        double rendererPeak = 0;
+        double treePeak = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const QHash<qint64, double> tree = residentMiBByProcess(app.pid());
+            treePeak = std::max(treePeak, std::accumulate(tree.cbegin(), tree.cend(), 0.0));
+            for (auto process = tree.cbegin(); !renderer && process != tree.cend(); ++process) {
+                if (process.key() != app.pid() && process.value() > 256)
+                    renderer = process.key();
+            }
+            if (renderer)
+                rendererPeak = std::max(rendererPeak, tree.value(renderer));
+            if ((renderer && !tree.contains(renderer)) || treePeak >= 2048 || clock.elapsed() > 30000)
+                break;
+            QTest::qWait(20);
+        }
+        const QString seen = QStringLiteral("renderer %1 up to %2 MiB, the tree up to %3 MiB, %4 ms")
+                                 .arg(renderer).arg(rendererPeak).arg(treePeak).arg(clock.elapsed());
+        qInfo("%s", qPrintable(seen));
+        QVERIFY2(renderer && treePeak < 2048 && !residentMiBByProcess(app.pid()).contains(renderer), qPrintable(seen));
+        // Ended near the cap: past most of its 512 MiB, and before the rest of a renderer
+        // (Blink, code, the engine's libraries) comes to another 256 MiB.
+        QVERIFY2(rendererPeak > 512 - 128 && rendererPeak < 512 + 256, qPrintable(seen));
+        QVERIFY(app.isRunning());
+        app.end();
+        QVERIFY(app.exitedWith(0));
     }
 };
 

@@ -1,5 +1,7 @@
+#include "appprocess.h"
 #include "apprunner.h"
 #include "colours.h"
+#include "displaywindows.h"
 #include "fixtureserver.h"
 #include "folders.h"
 #include "mainscreenstate.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // What outlives a page: browser storage across runs, and the app across a dead renderer.
@@ -72,7 +75,9 @@ private slots:
     }
 
     // An app ends whatever its browsers are doing. A kept copy's browser, left alive past
-    // its windows, had its profile deleted under it and crashed at the next navigation.
+    // its windows, had its profile deleted under it and crashed at the next navigation. The
+    // real executable, ended by SIGTERM at a few moments after the page or the copy
+    // appears, ends with 0 each time: a crash is its own, not this test's.
     void appEndsWhileBrowsing_data()
     {
         QTest::addColumn<QString>("when");
@@ -83,24 +88,30 @@ private slots:
     void appEndsWhileBrowsing()
     {
         QFETCH(QString, when);
-        offlineFolder().removeRecursively();
+        QTemporaryDir home;
+        const QDir copies(home.filePath("cache/quorvel/offline"));
+        QProcessEnvironment environment;
+        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS", QString());
+        const auto copyKept = [&] { return copies.entryList({"*.html"}, QDir::Files).size() == 1; };
         if (when == "copy") {
-            AppRunner reader;
-            QTRY_VERIFY(reader.showsLoaded("/amp"));
-            QTRY_COMPARE(offlineFolder().entryList({"*.html"}, QDir::Files).size(), 1);
+            AppProcess reader(home.path(), environment);
+            QTRY_VERIFY_WITH_TIMEOUT(copyKept(), 20000);
+            reader.end();
             server.reset();
         }
-        // At a few moments after the page or the copy appears: the crash needed a
-        // navigation of the copy's still under way.
+        // The crash needed a navigation of the copy's still under way.
         for (int round = 0; round < 6; ++round) {
-            AppRunner app;
+            AppProcess app(home.path(), environment);
             if (when == "kept") {
-                QTRY_VERIFY(app.showsLoaded("/amp"));
+                QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == round + 1, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(copyKept(), 20000);
                 QTest::qWait(round * 100);
             } else {
-                QTRY_COMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::KeptCopy);
-                QTest::qWait(round * 20);
+                QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 20000);
+                QTest::qWait(round * 50);
             }
+            app.end();
+            QVERIFY2(app.exitedWith(0), qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
 };

@@ -9,6 +9,7 @@
 #include "pagetexts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -105,11 +106,14 @@ private slots:
 
     void pageComesBack_data()
     {
+        // How long after the failure, or after the tap that allows it, the site is asked again.
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("within");
-        QTest::newRow("by itself") << "itself" << OfflineReading::firstRetryMs * 2 + 1000;
+        // The first retry, promised 2 s after the failure.
+        QTest::newRow("by itself") << "itself" << 2000 + 1500;
         QTest::newRow("tap on the retry button") << "button" << 1000;
-        QTest::newRow("after the contact page, not while") << "contact" << OfflineReading::longestRetryMs;
+        // Within the longest gap between retries, promised at 60 s.
+        QTest::newRow("after the contact page, not while") << "contact" << 60000 + 1500;
     }
 
     void pageComesBack()
@@ -119,6 +123,8 @@ private slots:
         server.reset();
         AppRunner app;
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        QElapsedTimer sinceAllowed; // since the failure was seen, or the tap
+        sinceAllowed.start();
         if (how == "button") {
             // The automatic retries held: only the button can bring the page back.
             offline(app)->setActive(false);
@@ -130,17 +136,26 @@ private slots:
         } else if (how == "contact") {
             app.tapTab(1);
             QVERIFY(restartFixtureServer(server));
-            QTest::qWait(OfflineReading::firstRetryMs * 3);
+            // Past the first two retries, 2 s and 4 s apart.
+            QTest::qWait(6000 + 500);
             QCOMPARE(server->count("/amp"), 0);
             app.tapTab(0);
+            sinceAllowed.restart();
         } else {
             QVERIFY(restartFixtureServer(server));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), within);
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, within);
+        const qint64 askedAfter = sinceAllowed.elapsed();
+        const QString asked = QStringLiteral("asked again after %1 ms").arg(askedAfter);
+        // Not before the retry: the failure was seen a little after it happened.
+        if (how == "itself")
+            QVERIFY2(askedAfter >= 2000 - 250, qPrintable(asked));
+        qInfo("%s", qPrintable(asked));
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 3000);
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
         QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
-        // And the retries stop once the page is back.
-        QTest::qWait(OfflineReading::firstRetryMs + 500);
+        // And the retries stop once the page is back: none past the first gap, 2 s.
+        QTest::qWait(2000 + 500);
         QCOMPARE(server->count("/amp"), 1);
     }
 

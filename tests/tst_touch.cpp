@@ -1,3 +1,4 @@
+#include "appprocess.h"
 #include "apprunner.h"
 #include "fakeopener.h"
 #include "fixtureserver.h"
@@ -12,6 +13,7 @@
 #include <QPointingDevice>
 #include <QRegularExpression>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -150,16 +152,40 @@ private slots:
     {
         AppRunner app;
         showTouchPage(app);
-        const QUrlQuery told(server->reports().constFirst());
         const QString expected = touchScreen
-            // A phone's browser: a coarse pointer, no hover, touch events, its points, and
-            // scrollbars over the page that take no room from it.
-            ? QStringLiteral("coarse=true&hoverNone=true&touch=true&points=%1&scrollbar=0").arg(touchScreen->maximumPoints())
+            // A phone's browser: a coarse pointer, no hover, touch events, the points of
+            // QTest's touch screen (8), and scrollbars over the page that take no room from it.
+            ? QStringLiteral("coarse=true&hoverNone=true&touch=true&points=8&scrollbar=0")
             // As before: the desktop scrollbar, no touch.
             : QStringLiteral("coarse=false&hoverNone=false&touch=false&points=0&scrollbar=15");
-        QCOMPARE(told.toString(), expected);
-        if (touchScreen)
-            QVERIFY(touchScreen->maximumPoints() > 0);
+        QCOMPARE(server->reports().constFirst(), expected);
+    }
+
+    // The real executable, its own main deciding: a touch screen that Qt's TUIO plugin
+    // registers as the application object starts (16 points), or none.
+    void realExecutableTellsThePage_data()
+    {
+        QTest::addColumn<QString>("plugins");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("touch screen") << "tuiotouch:udp=0" << "coarse=true&hoverNone=true&touch=true&points=16&scrollbar=0";
+        QTest::newRow("mouse only") << "" << "coarse=false&hoverNone=false&touch=false&points=0&scrollbar=15";
+    }
+
+    void realExecutableTellsThePage()
+    {
+        QFETCH(QString, plugins);
+        QFETCH(QString, expected);
+        server->setStartPage("touch");
+        QTemporaryDir home;
+        QProcessEnvironment environment;
+        environment.insert("QT_QPA_GENERIC_PLUGINS", plugins);
+        // Not this test's switches, which carry its own touch screen.
+        environment.insert("QTWEBENGINE_CHROMIUM_FLAGS", QString());
+        AppProcess app(home.path(), environment);
+        QTRY_VERIFY_WITH_TIMEOUT(!server->reports().isEmpty(), 20000);
+        QCOMPARE(server->reports().constFirst(), expected);
+        app.end();
+        QVERIFY(app.exitedWith(0));
     }
 
     // The reader's own engine switches stay, and win where both say the same thing.
@@ -320,6 +346,22 @@ private slots:
             targets = itemsOfKind(root, "QQuickItem");
             targets.removeIf([](QQuickItem *item) { return item->property("iconName").toString().isEmpty() || !item->property("current").isValid(); });
             QCOMPARE(targets.size(), 2);
+            // What takes the press, not only the item: a finger at each corner of a 48 by 48
+            // square around the tab's middle selects that tab.
+            for (QQuickItem *tab : targets) {
+                const int index = tab->property("text").toString() == "Басты бет" ? 0 : 1;
+                for (const QPoint corner : {QPoint(-24, -24), QPoint(23, -24), QPoint(-24, 23), QPoint(23, 23)}) {
+                    app.tapTab(1 - index);
+                    QTRY_COMPARE(app.state()->selectedIndex(), 1 - index);
+                    const QPoint point = centreOf(tab) + corner;
+                    if (touchScreen)
+                        tap(app, point);
+                    else
+                        QTest::mouseClick(app.window(), Qt::LeftButton, {}, point);
+                    QTRY_VERIFY2(app.state()->selectedIndex() == index,
+                                 qPrintable(QStringLiteral("tab %1 untouched at %2,%3").arg(index).arg(point.x()).arg(point.y())));
+                }
+            }
         } else if (target == "contact") {
             app.tapTab(1);
             QTRY_COMPARE(addressLines(root).size(), 4);
@@ -342,7 +384,8 @@ private slots:
             QTRY_COMPARE(itemsOfKind(root, "QQuickMenuItem").size(), 5);
             targets = itemsOfKind(root, "QQuickMenuItem");
         } else if (target == "text menu") {
-            QVERIFY(touchScreen); // it opens by touch only
+            if (!touchScreen)
+                QSKIP("the text menu opens by touch only");
             app.tapTab(1);
             QTRY_COMPARE(addressLines(root).size(), 4);
             QQuickItem *line = addressLines(root).constFirst();

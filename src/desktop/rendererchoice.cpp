@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QQuickWindow>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,10 +33,12 @@ rendererChoice::Machine rendererChoice::thisMachine(const QString &deviceFolder)
 {
     Machine machine;
     const QDir folder(deviceFolder);
-    // A node the reader may not open is no GPU to Mesa either.
+    // A GPU's node is a character device; one the reader may not open is no GPU to Mesa either.
     const QStringList nodes = folder.entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files);
     for (const QString &node : nodes) {
-        if (::access(QFile::encodeName(folder.filePath(node)).constData(), R_OK | W_OK) == 0)
+        const QByteArray path = QFile::encodeName(folder.filePath(node));
+        struct stat status;
+        if (::stat(path.constData(), &status) == 0 && S_ISCHR(status.st_mode) && ::access(path.constData(), R_OK | W_OK) == 0)
             machine.renderNode = true;
     }
     machine.quickBackend = qgetenv("QT_QUICK_BACKEND");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backendregistration.h"
+#include "pagememory.h"
 #include "rendererchoice.h"
 #include "touchscreen.h"
 
@@ -108,5 +109,6 @@ private:
         TestClass test;                                                                       \
         /* After the test object, which may bring a touch screen of its own. */                \
         touchScreen::tellEngine();                                                            \
+        pageMemory::tellEngine();                                                             \
         return QTest::qExec(&test, argc, argv);                                               \
     }
