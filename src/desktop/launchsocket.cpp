@@ -47,29 +47,31 @@ int openOwnFolder(const QString &path)
 }
 }
 
-SocketFolder::SocketFolder(const QString &dataFolder)
+SocketFolders::SocketFolders(const QString &dataFolder)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString name;
-    if (QDir::isAbsolutePath(runtime))
-        m_fd = openPrivateFolder(runtime);
-    if (m_fd >= 0) {
+    if (QDir::isAbsolutePath(runtime)) {
         // One socket per data folder among the session's.
         const QByteArray key = QDir(dataFolder).canonicalPath().toUtf8();
-        name = QStringLiteral("quorvel-")
-            + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(20));
-    } else {
-        m_fd = openOwnFolder(QDir(dataFolder).filePath(QStringLiteral("runtime")));
-        name = QStringLiteral("instance");
+        add(openPrivateFolder(runtime),
+            QStringLiteral("quorvel-")
+                + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(20)));
     }
-    if (m_fd >= 0)
-        m_address = QStringLiteral("/proc/self/fd/%1/%2").arg(m_fd).arg(name);
+    add(openOwnFolder(QDir(dataFolder).filePath(QStringLiteral("runtime"))), QStringLiteral("instance"));
 }
 
-SocketFolder::~SocketFolder()
+SocketFolders::~SocketFolders()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    for (int fd : std::as_const(m_fds))
+        ::close(fd);
+}
+
+void SocketFolders::add(int fd, const QString &name)
+{
+    if (fd < 0)
+        return;
+    m_fds << fd;
+    m_addresses << QStringLiteral("/proc/self/fd/%1/%2").arg(fd).arg(name);
 }
 
 bool launchSocket::peerIsThisUser(const QLocalSocket &socket)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QSemaphore>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 class QLocalSocket;
@@ -10,23 +12,26 @@ class QLocalSocket;
 // Where the second launch's socket lives: a folder of the reader's own, owned by them,
 // 0700 and opened without following links, so that no other user can make, take or reach
 // the socket. The session's runtime folder when it is such a folder and takes writes;
-// otherwise one the app makes in its data folder. The folder stays open, and the socket
-// is addressed through it (/proc/self/fd), so a long path never overflows the socket
-// address and nothing can swap the folder after the check.
-class SocketFolder
+// the app's own folder in its data folder in any case. The folders stay open, and the
+// socket is addressed through them (/proc/self/fd), so a long path never overflows the
+// socket address and nothing can swap a folder after its check.
+class SocketFolders
 {
 public:
-    explicit SocketFolder(const QString &dataFolder);
-    ~SocketFolder();
-    SocketFolder(const SocketFolder &) = delete;
-    SocketFolder &operator=(const SocketFolder &) = delete;
+    explicit SocketFolders(const QString &dataFolder);
+    ~SocketFolders();
+    SocketFolders(const SocketFolders &) = delete;
+    SocketFolders &operator=(const SocketFolders &) = delete;
 
-    // The socket's address for QLocalServer and QLocalSocket; empty without a usable folder.
-    QString address() const { return m_address; }
+    // Where the socket may be, best first: an app listens at the first, a launch asks at
+    // each (the runtime folder may be made, or unset, between two launches).
+    QStringList addresses() const { return m_addresses; }
 
 private:
-    int m_fd = -1;
-    QString m_address;
+    void add(int fd, const QString &name);
+
+    QList<int> m_fds;
+    QStringList m_addresses;
 };
 
 namespace launchSocket {

@@ -11,7 +11,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     connect(&m_listener, &LaunchListener::activationRequested, this, &SingleInstance::activationRequested);
     const InstanceLock::Result lock = m_lock.take();
     // After the lock, which makes the data folder the socket's folder may live in.
-    m_socketFolder = std::make_unique<SocketFolder>(dataFolder);
+    m_socketFolders = std::make_unique<SocketFolders>(dataFolder);
     switch (lock) {
     case InstanceLock::Result::Taken:
         m_holdsDataFolder = true;
@@ -35,15 +35,17 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 bool SingleInstance::reachRunningApp(int timeoutMs, bool retry)
 {
-    const QString address = m_socketFolder->address();
-    if (address.isEmpty())
+    const QStringList addresses = m_socketFolders->addresses();
+    if (addresses.isEmpty())
         return false;
     const QDeadlineTimer deadline(timeoutMs);
-    auto socket = std::make_unique<QLocalSocket>();
     const qsizetype greetingSize = qsizetype(sizeof launchSocket::greeting) - 1;
     while (true) {
-        socket->connectToServer(address);
-        if (socket->waitForConnected(int(deadline.remainingTime())) && launchSocket::peerIsThisUser(*socket)) {
+        for (const QString &address : addresses) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(address);
+            if (!socket->waitForConnected(int(deadline.remainingTime())) || !launchSocket::peerIsThisUser(*socket))
+                continue;
             // A stopped app's socket still takes the connection; only a living one greets.
             while (socket->bytesAvailable() < greetingSize && socket->waitForReadyRead(int(deadline.remainingTime()))) {
             }
@@ -52,7 +54,6 @@ bool SingleInstance::reachRunningApp(int timeoutMs, bool retry)
                 return true;
             }
         }
-        socket->abort();
         if (!retry || deadline.hasExpired())
             return false;
         QThread::msleep(20);
@@ -61,9 +62,10 @@ bool SingleInstance::reachRunningApp(int timeoutMs, bool retry)
 
 void SingleInstance::listen(bool replaceStale)
 {
-    const QString address = m_socketFolder->address();
-    if (address.isEmpty())
+    const QStringList addresses = m_socketFolders->addresses();
+    if (addresses.isEmpty())
         return;
+    const QString &address = addresses.constFirst();
     // A socket left by a killed app is ours to replace once we hold the lock; without
     // the lock, only a free place is taken.
     if (replaceStale)

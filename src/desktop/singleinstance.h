@@ -49,7 +49,7 @@ private:
     void listen(bool replaceStale);
 
     InstanceLock m_lock;
-    std::unique_ptr<SocketFolder> m_socketFolder;
+    std::unique_ptr<SocketFolders> m_socketFolders;
     LaunchListener m_listener;
     std::unique_ptr<QLocalSocket> m_runningApp;
     bool m_holdsDataFolder = false;
