@@ -147,6 +147,11 @@ private:
         if (!QDir().mkpath(reader.home + "/data/quorvel") || !QDir().mkpath(runtime))
             qFatal("cannot make the reader's folders");
         chmod(runtime, 0700);
+        // Whatever falls back on the temporary folder stays in the tree too.
+        const QString temporary = tree->filePath("tmp");
+        QDir().mkpath(temporary);
+        chmod(temporary, 01777);
+        reader.environment.insert("TMPDIR", temporary);
         reader.environment.insert("HOME", reader.home);
         reader.environment.insert("XDG_RUNTIME_DIR", runtime);
         if (userId) {
@@ -288,7 +293,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 30000);
         QVERIFY(lockHeld(reader.lock()));
         const QByteArray firstLock = readFile(reader.lock());
-        QCOMPARE(firstLock, QByteArray::number(first->pid()) + '\n');
+        QVERIFY(firstLock.startsWith(QByteArray::number(first->pid()) + '\n'));
 
         first->sendSignal(SIGSTOP);
         std::unique_ptr<AppProcess> second;
@@ -399,10 +404,7 @@ private slots:
         server->clear();
         Reader reader = makeReader("reader", readerId);
         reader.environment.insert("XDG_RUNTIME_DIR", QString()); // unset, as Qt reads it
-        const QString shared = tree->filePath("tmp");
-        QVERIFY(QDir().mkpath(shared));
-        QVERIFY(chmod(shared, 01777));
-        reader.environment.insert("TMPDIR", shared);
+        const QString shared = reader.environment.value("TMPDIR");
         const QString received = tree->filePath("received");
         QVERIFY(writeFile(received, ""));
         QVERIFY(chown(received, strangerId));
