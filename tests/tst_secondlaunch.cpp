@@ -272,6 +272,8 @@ private slots:
         }
         // A later launch still finds this one.
         handsOver(reader);
+        if (QTest::currentTestFailed())
+            return;
         app->end();
         QVERIFY(app->exitedWith(0));
         // Nothing that was in the way and not the app's own is gone.
@@ -310,6 +312,8 @@ private slots:
 
         first->sendSignal(SIGCONT);
         handsOver(reader);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(first->isRunning());
         first->end();
         QVERIFY(first->exitedWith(0));
@@ -382,6 +386,8 @@ private slots:
         QProcessEnvironment launcher;
         launcher.insert("DESKTOP_STARTUP_ID", "launcher_TIME42");
         handsOver(reader, launcher);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 5000);
         app->end();
     }
@@ -458,9 +464,9 @@ while True:
         QProcessEnvironment launcher;
         launcher.insert("DESKTOP_STARTUP_ID", "SECRET-TOKEN-42");
         handsOver(reader, launcher);
+        QCOMPARE(readFile(received), QByteArray());
         app->end();
         QVERIFY(app->exitedWith(0));
-        QCOMPARE(readFile(received), QByteArray());
         stranger.kill();
         stranger.waitForFinished();
     }
@@ -506,12 +512,14 @@ while True:
         QVERIFY(msToWindow(reader, app) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 30000);
         handsOver(reader);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app->isRunning());
-        app->end();
-        QVERIFY(app->exitedWith(0));
         if (runtime == "another user's")
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList());
+        app->end();
+        QVERIFY(app->exitedWith(0));
     }
 };
 
