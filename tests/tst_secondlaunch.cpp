@@ -102,6 +102,15 @@ QString socketNameFor(const QString &dataFolder)
     return "quorvel-" + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(20));
 }
 
+// The title of the window that has the X input focus.
+QByteArray focusedWindowName()
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getwindowfocus", "getwindowname"});
+    xdotool.waitForFinished();
+    return xdotool.readAllStandardOutput().trimmed();
+}
+
 // A window of the test's own in front of the app's, a colour of its own.
 class Cover : public QRasterWindow
 {
@@ -378,8 +387,11 @@ private slots:
         Cover cover;
         cover.setFlag(Qt::FramelessWindowHint);
         cover.setGeometry(appWindow());
+        cover.setTitle("cover");
         cover.show();
+        cover.requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), coverColour), 10000);
+        QTRY_COMPARE(focusedWindowName(), QByteArray("cover"));
         QTest::qWait(500);
         QVERIFY(picture::near(pageColour(), coverColour));
 
@@ -389,6 +401,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 5000);
+        QTRY_COMPARE(focusedWindowName(), QByteArray("quorvel.kz"));
         app->end();
     }
 
