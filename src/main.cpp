@@ -1,7 +1,7 @@
 #include "appidentity.h"
 #include "appwindows.h"
-#include "keptdata.h"
 #include "backendregistration.h"
+#include "keptdata.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
 #include "singleinstance.h"
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     if (instance.foundRunningApp()) {
         if (instance.handOver(activationToken))
             return 0;
-        qWarning("quorvel is already running with this data folder but did not take the request; nothing is kept this run");
+        qWarning("quorvel is already running with this data folder but did not take the request; this run keeps the browser's data in memory");
     }
     if (!instance.holdsDataFolder())
         KeptData::keepNoData();

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -32,17 +31,19 @@ int openPrivateFolder(const QString &path)
     return fd;
 }
 
-// The app's own folder for the socket in its data folder, made private when it is not.
+// The app's own folder for the socket in its data folder, made private: mkpath leaves it
+// as the reader's umask has it.
 int openOwnFolder(const QString &path)
 {
     if (!ownFiles::ownFolder(path))
         return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     struct stat info;
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
         ::fchmod(fd, 0700);
-    if (fd >= 0)
-        ::close(fd);
+    ::close(fd);
     return openPrivateFolder(path);
 }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSemaphore>
 #include <QList>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QThread>

@@ -20,14 +20,15 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     case InstanceLock::Result::HeldElsewhere:
         if (reachRunningApp(answerMs, true))
             return;
-        qWarning("quorvel is already running with this data folder but does not answer; nothing is kept this run");
+        qWarning("quorvel is already running with this data folder but does not answer; this run keeps the browser's data in memory");
         return;
     case InstanceLock::Result::Unusable:
-        // Asked once: an app that answers holds the folder the best it could.
+        // An app already running over this folder (one that could not lock it either)
+        // is handed over to; asked once, without waiting for one to start.
         if (reachRunningApp(answerMs, false))
             return;
         if (!m_lock.error().isEmpty())
-            qWarning("Cannot lock %s; nothing is kept this run", qPrintable(m_lock.error()));
+            qWarning("Cannot lock %s; this run keeps the browser's data in memory", qPrintable(m_lock.error()));
         listen(false);
         return;
     }
