@@ -15,7 +15,6 @@ AppProcess::AppProcess(const QString &home, const QProcessEnvironment &extra, st
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
     environment.insert(extra);
     if (userId) {
-        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
         const uint id = *userId;
         m_process.setChildProcessModifier([id] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(id)) != 0 || ::setuid(uid_t(id)) != 0)

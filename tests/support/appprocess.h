@@ -11,7 +11,8 @@
 class AppProcess
 {
 public:
-    // With a user id, the app runs as that user, as a reader does: the engine's sandbox on.
+    // With a user id, the app runs as that user. The engine's sandbox stays as the runner
+    // set it: inside a chroot no process may make the user namespace it is built on.
     explicit AppProcess(const QString &home, const QProcessEnvironment &extra = {}, std::optional<uint> userId = {});
     ~AppProcess();
 
