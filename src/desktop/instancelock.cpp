@@ -78,9 +78,13 @@ InstanceLock::Result InstanceLock::take()
         return unusable(QStringLiteral("something else is in its place"));
     const QByteArray native = QFile::encodeName(path);
     int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    // Another user's file (left by a run as root) is locked all the same, read-only.
-    if (fd < 0 && errno == EACCES)
+    // Another user's file (left by a run as root), or one on a read-only disk, is locked
+    // all the same, read-only.
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // None there, and none can be made: the folder takes no write, which the write probe tells.
+    if (fd < 0 && errno == ENOENT)
+        return Result::Unusable;
     if (fd < 0)
         return unusable(qt_error_string(errno));
     struct stat info;
