@@ -1,6 +1,7 @@
 #include "appidentity.h"
 #include "appwindows.h"
 #include "backendregistration.h"
+#include "keptdata.h"
 #include "pagememory.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
@@ -55,12 +56,13 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     startupTrace::mark("single instance decided");
-    if (!instance.isPrimary()) {
+    if (instance.foundRunningApp()) {
         if (instance.handOver(activationToken))
             return 0;
-        qWarning("quorvel is already running with this data folder but did not answer");
-        return 1;
+        qWarning("quorvel is already running with this data folder but did not take the request; this run keeps the browser's data in memory");
     }
+    if (!instance.holdsDataFolder())
+        KeptData::keepNoData();
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, &bringAppWindowForward);
 
     // A session manager's end of session arrives as Qt's quit, which takes the same path.

@@ -138,7 +138,7 @@ private slots:
     {
         QTemporaryDir home;
         SingleInstance running(QDir(home.path()).filePath("data/quorvel"));
-        QVERIFY(running.isPrimary());
+        QVERIFY(running.holdsDataFolder());
         QByteArray receivedToken = "none";
         connect(&running, &SingleInstance::activationRequested, this, [&](const QByteArray &token) {
             receivedToken = token;

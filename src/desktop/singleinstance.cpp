@@ -1,143 +1,88 @@
 #include "singleinstance.h"
 
-#include "ownfiles.h"
-
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QThread>
 
-namespace {
-constexpr char requestWord[] = "activate";
-constexpr qsizetype longestRequest = 4096;
-
-// A private per-user folder holds the socket; its name stands for the data folder.
-QString serverNameFor(const QString &dataFolder)
-{
-    const QByteArray key = QDir(dataFolder).canonicalPath().toUtf8();
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(20));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("quorvel-") + id);
-}
-
-QString lockFileIn(const QString &dataFolder)
-{
-    QDir().mkpath(dataFolder);
-    return QDir(dataFolder).filePath(QStringLiteral("instance.lock"));
-}
-}
-
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_lock(lockFileIn(dataFolder)), m_serverName(serverNameFor(dataFolder))
+    : QObject(parent), m_lock(dataFolder)
 {
-    // Never stale by age, nor by what the file says: by whether the app answers.
-    m_lock.setStaleLockTime(0);
-    const QDeadlineTimer deadline(startingAppMs);
-    while (!m_primary) {
-        if (m_lock.tryLock(0)) {
-            m_primary = true;
-        } else if (m_lock.error() != QLockFile::LockFailedError) {
-            // No lock can be taken at all (a folder that cannot be written, which the app
-            // reports once it starts): start rather than refuse, unless an app already
-            // runs; asked once, without waiting.
-            if (reachRunningApp(0))
-                return;
-            m_primary = true;
-        } else if (reachRunningApp(answerMs)) {
+    connect(&m_listener, &LaunchListener::activationRequested, this, &SingleInstance::activationRequested);
+    const InstanceLock::Result lock = m_lock.take();
+    // After the lock, which makes the data folder the socket's folder may live in.
+    m_socketFolders = std::make_unique<SocketFolders>(dataFolder);
+    switch (lock) {
+    case InstanceLock::Result::Taken:
+        m_holdsDataFolder = true;
+        listen(true);
+        return;
+    case InstanceLock::Result::HeldElsewhere:
+        if (reachRunningApp(answerMs, true))
             return;
-        } else if (takeOverStaleLock()) {
-            m_primary = true;
-        } else if (deadline.hasExpired()) {
-            return; // a living process holds the lock and never answered
-        }
+        qWarning("quorvel is already running with this data folder but does not answer; this run keeps the browser's data in memory");
+        return;
+    case InstanceLock::Result::Unusable:
+        // An app already running over this folder (one that could not lock it either)
+        // is handed over to; asked once, without waiting for one to start.
+        if (reachRunningApp(answerMs, false))
+            return;
+        if (!m_lock.error().isEmpty())
+            qWarning("Cannot lock %s; this run keeps the browser's data in memory", qPrintable(m_lock.error()));
+        listen(false);
+        return;
     }
-    listen();
 }
 
-bool SingleInstance::reachRunningApp(int timeoutMs)
+bool SingleInstance::reachRunningApp(int timeoutMs, bool retry)
 {
-    // The running app may still be starting: it holds the lock before it listens.
+    const QStringList addresses = m_socketFolders->addresses();
+    if (addresses.isEmpty())
+        return false;
     const QDeadlineTimer deadline(timeoutMs);
-    auto socket = std::make_unique<QLocalSocket>();
+    const qsizetype greetingSize = qsizetype(sizeof launchSocket::greeting) - 1;
     while (true) {
-        socket->connectToServer(m_serverName);
-        if (socket->waitForConnected(int(deadline.remainingTime()))) {
-            m_runningApp = std::move(socket);
-            return true;
+        for (const QString &address : addresses) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(address);
+            if (!socket->waitForConnected(int(deadline.remainingTime())) || !launchSocket::peerIsThisUser(*socket))
+                continue;
+            // A stopped app's socket still takes the connection; only a living one greets.
+            while (socket->bytesAvailable() < greetingSize && socket->waitForReadyRead(int(deadline.remainingTime()))) {
+            }
+            if (socket->read(greetingSize) == launchSocket::greeting) {
+                m_runningApp = std::move(socket);
+                return true;
+            }
         }
-        socket->abort();
-        if (deadline.hasExpired())
+        if (!retry || deadline.hasExpired())
             return false;
         QThread::msleep(20);
     }
 }
 
-bool SingleInstance::takeOverStaleLock()
+void SingleInstance::listen(bool replaceStale)
 {
-    // Launches that found the same stale lock take it over one at a time, under the guard
-    // QLockFile's own stale removal uses: removing the lock by name could otherwise remove
-    // the one another launch has just taken. The guard is held for a moment only, so one
-    // older than a second was left by a launch that died holding it.
-    QLockFile guard(m_lock.fileName() + QStringLiteral(".rmlock"));
-    guard.setStaleLockTime(1000);
-    if (!guard.tryLock(0))
-        return false;
-    // A link, fifo or empty folder in the lock's place is no lock; removing the lock
-    // fails while a living process holds the system's lock on it.
-    ownFiles::clearStray(m_lock.fileName());
-    return m_lock.tryLock(0) || (m_lock.removeStaleLockFile() && m_lock.tryLock(0));
-}
-
-void SingleInstance::listen()
-{
-    // A socket left by a killed app is ours to replace: we hold the lock.
-    QLocalServer::removeServer(m_serverName);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(m_serverName))
-        qWarning("Cannot listen for later launches at %s: %s", qPrintable(m_serverName),
-                 qPrintable(m_server.errorString()));
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        }
-    });
-}
-
-void SingleInstance::readRequest(QLocalSocket *socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > longestRequest)
-            socket->abort();
+    const QStringList addresses = m_socketFolders->addresses();
+    if (addresses.isEmpty())
         return;
-    }
-    const QByteArray line = socket->readLine(longestRequest).trimmed();
-    socket->disconnectFromServer();
-    if (!line.startsWith(requestWord))
+    const QString &address = addresses.constFirst();
+    // A socket left by a killed app is ours to replace once we hold the lock; without
+    // the lock, only a free place is taken.
+    if (replaceStale)
+        QLocalServer::removeServer(address);
+    else if (QFileInfo::exists(address))
         return;
-    QByteArray token = line.mid(qsizetype(sizeof requestWord) - 1).trimmed();
-    // An opaque token of printable ASCII; anything else is dropped, not passed on.
-    for (char c : token) {
-        if (c <= ' ' || c > '~') {
-            token.clear();
-            break;
-        }
-    }
-    emit activationRequested(token);
+    m_listener.listen(address);
 }
 
 bool SingleInstance::handOver(const QByteArray &activationToken)
 {
-    // The app's answer is closing the connection once it has read the request; it may
-    // still be starting, and reads only once its event loop runs.
+    // The app's answer is closing the connection once it has read the request.
     if (!m_runningApp)
         return false;
-    const QDeadlineTimer deadline(startingAppMs);
-    m_runningApp->write(QByteArray(requestWord) + ' ' + activationToken + '\n');
+    const QDeadlineTimer deadline(handOverMs);
+    m_runningApp->write(QByteArray(launchSocket::requestWord) + ' ' + activationToken + '\n');
     if (!m_runningApp->waitForBytesWritten(int(deadline.remainingTime())))
         return false;
     while (m_runningApp->state() != QLocalSocket::UnconnectedState) {

@@ -1,37 +1,38 @@
 #pragma once
 
+#include "instancelock.h"
+#include "launchsocket.h"
+
 #include <QByteArray>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
 // One running app per data folder, where the browser profile lives: two browsers over
-// one profile would race on its databases. The first launch holds a lock file in the
-// folder and listens on a local socket named after it; a later launch asks over that
-// socket and hands over to the app that answers. The lock's content decides nothing:
-// with no answer within answerMs the lock is stale, whatever it holds, and is taken over,
-// unless a living process still holds it (the system's lock on the file, which no power
-// cut or crash leaves behind).
+// one profile would race on its databases. The first launch holds the system's lock on
+// instance.lock in the folder and answers on a local socket of the reader's own; a later
+// launch that finds the lock held asks over that socket and hands over to the app that
+// answers. When the lock cannot be had (a running app that does not answer, something in
+// the lock's place that is not the app's to remove, a folder that takes no write), the
+// launch still starts, keeping nothing: its profile lives in memory.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    // How long a launch waits for a running app to answer before it takes the lock over.
+    // How long a launch waits for a running app's answer before it starts on its own.
     static constexpr int answerMs = 500;
-    // How long a launch waits in all for an app that holds the lock but does not answer
-    // (one still starting), before it gives up.
-    static constexpr int startingAppMs = 10000;
+    // How long an app that has answered may take to read the request.
+    static constexpr int handOverMs = 2000;
 
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
 
-    // Whether this launch holds the folder, or cannot lock it at all and found no app to
-    // hand over to.
-    bool isPrimary() const { return m_primary; }
+    // Whether a running app answered: this launch hands over to it.
+    bool foundRunningApp() const { return bool(m_runningApp); }
+    // Whether this launch holds the data folder, and may keep its profile there.
+    bool holdsDataFolder() const { return m_holdsDataFolder; }
     // For a later launch: asks the running app to bring its window forward, passing on
     // the launcher's activation token (Wayland's or X11's start-up id), if any; true once
     // the app has taken the request.
@@ -42,16 +43,14 @@ signals:
     void activationRequested(const QByteArray &activationToken);
 
 private:
-    // Connects to a running app within timeoutMs; false when none answers.
-    bool reachRunningApp(int timeoutMs);
-    // Takes over a lock no living process holds; one launch of several wins.
-    bool takeOverStaleLock();
-    void listen();
-    void readRequest(QLocalSocket *socket);
+    // Connects to a running app and waits for its greeting until timeoutMs; while the
+    // lock's holder may not listen yet, tries again until then.
+    bool reachRunningApp(int timeoutMs, bool retry);
+    void listen(bool replaceStale);
 
-    QLockFile m_lock;
-    QString m_serverName;
-    QLocalServer m_server;
+    InstanceLock m_lock;
+    std::unique_ptr<SocketFolders> m_socketFolders;
+    LaunchListener m_listener;
     std::unique_ptr<QLocalSocket> m_runningApp;
-    bool m_primary = false;
+    bool m_holdsDataFolder = false;
 };

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 namespace {
+bool dataFolderHeld = true;
+
 // Why folder could not be made: the error of making its first missing part.
 QString whyNotMade(const QString &folder)
 {
@@ -39,10 +41,15 @@ bool takesWrites(QStandardPaths::StandardLocation location)
 }
 
 KeptData::KeptData()
-    : m_dataKept(takesWrites(QStandardPaths::AppDataLocation)),
+    : m_dataKept(takesWrites(QStandardPaths::AppDataLocation) && dataFolderHeld),
       m_cacheKept(takesWrites(QStandardPaths::CacheLocation)),
       m_configKept(takesWrites(QStandardPaths::AppConfigLocation))
 {
+}
+
+void KeptData::keepNoData()
+{
+    dataFolderHeld = false;
 }
 
 KeptData *KeptData::of(QQmlEngine *engine)

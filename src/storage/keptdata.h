@@ -22,6 +22,11 @@ class KeptData : public QObject
 public:
     KeptData();
 
+    // For a run that cannot hold the data folder (another app holds it, or its lock cannot
+    // be taken): the profile is kept in memory, as with a folder that takes no write.
+    // Before the engine's instance is made.
+    static void keepNoData();
+
     // The engine's one instance, for C++.
     static KeptData *of(QQmlEngine *engine);
 

@@ -4,14 +4,23 @@
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
+#include <unistd.h>
 
-AppProcess::AppProcess(const QString &home, const QProcessEnvironment &extra)
+AppProcess::AppProcess(const QString &home, const QProcessEnvironment &extra, std::optional<uint> userId)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
     environment.insert(extra);
+    if (userId) {
+        const uint id = *userId;
+        m_process.setChildProcessModifier([id] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(id)) != 0 || ::setuid(uid_t(id)) != 0)
+                ::_exit(127);
+        });
+    }
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
