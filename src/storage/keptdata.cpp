@@ -42,7 +42,7 @@ bool takesWrites(QStandardPaths::StandardLocation location)
 
 KeptData::KeptData()
     : m_dataKept(takesWrites(QStandardPaths::AppDataLocation) && dataFolderHeld),
-      m_cacheKept(takesWrites(QStandardPaths::CacheLocation)),
+      m_cacheKept(takesWrites(QStandardPaths::CacheLocation) && dataFolderHeld),
       m_configKept(takesWrites(QStandardPaths::AppConfigLocation))
 {
 }

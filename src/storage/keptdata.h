@@ -23,8 +23,9 @@ public:
     KeptData();
 
     // For a run that cannot hold the data folder (another app holds it, or its lock cannot
-    // be taken): the profile is kept in memory, as with a folder that takes no write.
-    // Before the engine's instance is made.
+    // be taken): the profile and the engine's cache are kept in memory, as with folders that
+    // take no write, so that two engines never share one cache on disk. Before the engine's
+    // instance is made.
     static void keepNoData();
 
     // The engine's one instance, for C++.
