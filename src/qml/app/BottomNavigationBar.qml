@@ -11,6 +11,14 @@ Rectangle {
     color: AppTheme.surface
 
     Accessible.role: Accessible.PageTabList
+    Accessible.name: "Бөлімдер"
+
+    // The tab taken, heard with its state and place: a reader (Orca 43) speaks a page tab's
+    // name and role alone, and Qt tells no change of a tab's selected state.
+    readonly property list<string> tabNames: ["Басты бет", "Байланыс"]
+    onCurrentIndexChanged: announcer.say(tabNames[currentIndex] + ", таңдалған, " + tabNames.length + " ішінен "
+                                         + (currentIndex + 1))
+    Announcer { id: announcer }
 
     // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
     // effect blurs a layer, which costs a whole frame at start-up without a GPU.
@@ -31,7 +39,7 @@ Rectangle {
             id: homeItem
             width: parent.width / 2
             height: parent.height
-            text: "Басты бет"
+            text: bar.tabNames[0]
             iconName: "home"
             current: bar.currentIndex === 0
             onClicked: bar.tapped(0)
@@ -41,7 +49,7 @@ Rectangle {
             id: contactItem
             width: parent.width / 2
             height: parent.height
-            text: "Байланыс"
+            text: bar.tabNames[1]
             iconName: "contact_phone"
             current: bar.currentIndex === 1
             onClicked: bar.tapped(1)

@@ -7,6 +7,10 @@ Rectangle {
     property alias text: label.text
 
     implicitHeight: AppTheme.bannerHeight
+
+    // Heard as it comes.
+    Announcer { id: announcer }
+    Component.onCompleted: announcer.say(text)
     color: AppTheme.surfaceContainer
 
     Label {

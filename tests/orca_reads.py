@@ -1,0 +1,328 @@
+#!/usr/bin/python3
+"""What Orca, the desktop's screen reader, says of the real app, driven by real keys.
+
+Starts, on a session bus of its own with the AT-SPI bus beside it: speech-dispatcher with
+espeak-ng speaking into libao's null output, Orca with its debug log on a terminal (a
+file opened on a terminal is line-buffered, so no line is lost when Orca is ended), then
+the app against pages served here. Keys go to the app's window through the X server
+(XTest, by xdotool), as a reader's keyboard sends them; what Orca speaks is read from its
+log's "SPEECH OUTPUT:" lines.
+
+    orca_reads.py APP PORT FIXTURE_DIR
+"""
+import http.server
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+if "QUORVEL_PRIVATE_BUS" not in os.environ:
+    os.environ["QUORVEL_PRIVATE_BUS"] = "1"
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+
+from gi.repository import Gio, GLib  # noqa: E402
+
+app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+failures = []
+# Everything lives here, the reader's and the app's homes too.
+scratch = tempfile.mkdtemp(prefix="orca-reads-")
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+# What the site answers: the pages by name, or nothing at all while "closed".
+closed = False
+
+
+class Pages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if closed:
+            self.close_connection = True
+            return
+        name = "story" if self.path == "/amp" else self.path.strip("/")
+        try:
+            with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
+                body = page.read()
+            self.send_response(200)
+        except OSError:
+            body = b""
+            self.send_response(404)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class Speech:
+    """Orca's debug log, read as it is written, and what it spoke."""
+
+    def __init__(self, master):
+        self.lines = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, args=(master,), daemon=True).start()
+
+    def _read(self, master):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *whole, pending = pending.split(b"\n")
+            with self.lock:
+                self.lines += [line.decode("utf-8", "replace").rstrip("\r") for line in whole]
+
+    def mark(self):
+        with self.lock:
+            return len(self.lines)
+
+    def log(self, since=0):
+        with self.lock:
+            return self.lines[since:]
+
+    def spoken(self, since=0):
+        """What Orca spoke: its speech, and the lines it handed to speech in say-all."""
+        said = []
+        for line in self.log(since):
+            found = re.search(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$", line) or re.search(r"SAY ALL: \[.*?\] '(.*?)'?( \(.*\))?$", line)
+            if found:
+                said.append(found.group(1))
+        return said
+
+    def wait_log(self, test, since, seconds=20):
+        """Waits for a line of the log itself that passes the test."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(test(line) for line in self.log(since)):
+                return True
+            time.sleep(0.2)
+        return False
+
+    def wait_for(self, test, since, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if test(self.spoken(since)):
+                return True
+            time.sleep(0.2)
+        return False
+
+
+def start_speech():
+    folder = os.path.join(scratch, "speechd")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "speechd.conf"), "w") as conf:
+        conf.write('AudioOutputMethod "libao"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" ""\n')
+    # libao's null driver, from the home the speech server is given.
+    with open(os.path.join(scratch, ".libao"), "w") as conf:
+        conf.write("default_driver=null\n")
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    os.makedirs(os.path.dirname(socket), exist_ok=True)
+    env = dict(os.environ, HOME=scratch)
+    return subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", folder, "-c", "unix_socket", "-S", socket,
+                             "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# Debian's Orca as its launcher starts it, less two things that reach outside this test: the
+# launcher names its process "orca" and refuses to start beside another user's "orca".
+ORCA = """
+import builtins, runpy, sys
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
+launcher["setProcessName"] = lambda name: None
+launcher["otherOrcas"] = lambda: []
+sys.argv = ["orca"] + sys.argv[1:]
+sys.exit(launcher["main"]())
+"""
+
+
+def start_orca():
+    master, slave = pty.openpty()
+    home = os.path.join(scratch, "orca-home")
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+               XDG_CACHE_HOME=home + "/cache", LANG="C.UTF-8")
+    orca = subprocess.Popen(["/usr/bin/python3", "-c", ORCA, "--debug", "--debug-file", os.ttyname(slave)], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Held open here too: a terminal with no one at its other end reads as ended.
+    return orca, Speech(master), slave
+
+
+def start_app():
+    home = os.path.join(scratch, "app-home")
+    subprocess.run(["rm", "-rf", home])
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+               XDG_CONFIG_HOME=home + "/config")
+    return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "app.log"), "w"))
+
+
+def end(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def app_window(app):
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
+                           capture_output=True, text=True, timeout=30)
+    windows = found.stdout.split()
+    return windows[-1] if windows else None
+
+
+def press(*keys):
+    """Each key through the X server (XTest), as from the keyboard; "a+b" presses them together."""
+    for key in keys:
+        subprocess.run(["xdotool", "key", key], check=True)
+        time.sleep(0.4)
+
+
+def wait_bus():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
+                              Gio.DBusCallFlags.NONE, 1000, None)[0]
+        if owned:
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def heard(speech, since, *texts, seconds=20):
+    """Whether each text was spoken since the mark, in this order."""
+    def in_order(said):
+        at = 0
+        for text in texts:
+            at = next((i + 1 for i in range(at, len(said)) if text in said[i]), -1)
+            if at < 0:
+                return False
+        return True
+    return speech.wait_for(in_order, since, seconds)
+
+
+def started_app(speech, started):
+    """The app on a first start, with its window focused as a window manager would."""
+    app = start_app()
+    started.append(app)
+    window = app_window(app)
+    check(window is not None, "the app's window is shown")
+    if window is not None:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    return app
+
+
+# The story page's heading, its paragraph and its last line.
+HEADING = "Алматыда жаңа саябақ ашылды"
+PARAGRAPH = "Саябақта үш мың ағаш отырғызылды."
+LAST_LINE = "Суретті түсірген Айгүл Серікова."
+# What only the engine's own page would bring: its document and its address.
+ENGINE_PAGE = ["document web", "127.0.0.1"]
+
+
+def read_the_story(speech, started):
+    mark = speech.mark()
+    app = started_app(speech, started)
+    check(heard(speech, mark, "Саябақ read only text", "Қала тынысы", seconds=60),
+          f"the page's text has the keyboard once the page has loaded: {speech.spoken(mark)}")
+
+    mark = speech.mark()
+    press("KP_Add")
+    check(heard(speech, mark, HEADING, PARAGRAPH, LAST_LINE),
+          f"say-all speaks the heading, the paragraph and the last line, in order: {speech.spoken(mark)}")
+
+    # Orca puts the caret where say-all ended, in the last line: then the reader takes it on.
+    check(speech.wait_log(lambda line: re.search(r"caret-moved for \[text \| Саябақ\].*\((1[2-4]\d), ", line), mark),
+          "say-all leaves the caret in the last line")
+    press("ctrl+Home")
+    mark = speech.mark()
+    press("h")
+    check(heard(speech, mark, HEADING), f"H moves to the heading and speaks it: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("Down")
+    check(heard(speech, mark, PARAGRAPH), f"Down speaks the line after the heading: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("shift+h")
+    check(heard(speech, mark, HEADING), f"Shift+H moves back to the heading: {speech.spoken(mark)}")
+
+    # Into the bottom bar, to the second tab, and Space takes it.
+    mark = speech.mark()
+    for _ in range(4):
+        press("Tab")
+        if heard(speech, mark, "Байланыс page tab", seconds=3):
+            break
+    check(heard(speech, mark, "Байланыс page tab", seconds=3), f"Tab reaches the second tab: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("space")
+    check(heard(speech, mark, "Байланыс, таңдалған, 2 ішінен 2", seconds=5),
+          f"the tab taken is heard as selected, with its place: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+
+
+def offline_page(speech, started):
+    global closed
+    closed = True
+    mark = speech.mark()
+    app = started_app(speech, started)
+    check(heard(speech, mark, "Интернет байланысы жоқ", seconds=60),
+          f"the offline page's heading is heard when it appears: {speech.spoken(mark)}")
+    check(heard(speech, mark, "Қайталау push button", seconds=10),
+          f"the keyboard is on the offline page's button: {speech.spoken(mark)}")
+    mark = speech.mark()
+    for _ in range(4):
+        press("Tab")
+    heard(speech, mark, "Қайталау", seconds=3)
+    engine = [said for said in speech.spoken(mark) if any(word in said for word in ENGINE_PAGE)]
+    check(not engine and heard(speech, mark, "page tab", "Қайталау", seconds=1),
+          f"Tab goes round the offline page and the tabs, never into the engine's page: {speech.spoken(mark)}")
+    closed = False
+    mark = speech.mark()
+    press("Return")
+    check(heard(speech, mark, "Саябақ", seconds=30), f"the page's title is heard when it comes back: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    started = [launcher]
+    speech = None
+    try:
+        check(wait_bus(), "the AT-SPI bus runs")
+        started.append(start_speech())
+        orca, speech, _ = start_orca()
+        started.append(orca)
+        check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 30), "Orca runs and speaks")
+        if not failures:
+            read_the_story(speech, started)
+            offline_page(speech, started)
+    finally:
+        for process in reversed(started):
+            end(process)
+        server.shutdown()
+        if failures and speech:
+            print("Orca spoke:\n  " + "\n  ".join(speech.spoken(0)))
+        subprocess.run(["rm", "-rf", scratch])
+    print(f"{len(failures)} failed" if failures else "all passed")
+    sys.exit(1 if failures else 0)
+
+
+main()
