@@ -27,11 +27,6 @@ void ReadingText::setPage(const QStringList &lines, const QStringList &headings)
     }
 }
 
-void ReadingText::clear()
-{
-    setPage({}, {});
-}
-
 int ReadingText::headingAfter(int position) const
 {
     const auto found = std::upper_bound(m_headingStarts.cbegin(), m_headingStarts.cend(), position);

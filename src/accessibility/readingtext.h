@@ -20,7 +20,6 @@ public:
 
     // The page's lines as it shows them, and its headings' texts, both in order.
     Q_INVOKABLE void setPage(const QStringList &lines, const QStringList &headings);
-    Q_INVOKABLE void clear();
     // Where the first heading after (or the last before) a position starts; -1 if none.
     Q_INVOKABLE int headingAfter(int position) const;
     Q_INVOKABLE int headingBefore(int position) const;

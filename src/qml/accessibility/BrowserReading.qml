@@ -22,11 +22,8 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: ScreenReader.active && room.controller !== null
-        sourceComponent: PageReadingView {
-            browser: room.controller.browser
-            pageShown: room.pageShown
-        }
+        active: ScreenReader.active && room.pageShown
+        sourceComponent: PageReadingView { browser: room.controller.browser }
     }
     Connections {
         target: room.controller ? room.controller.browser : null

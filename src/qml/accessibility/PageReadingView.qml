@@ -7,28 +7,26 @@ import Quorvel
 // of labels). Lies under the page, where the page is drawn, and exists while a reader
 // runs; the keyboard's focus comes here when a page has loaded, and Tab goes on into the
 // page for its links and buttons. H and Shift+H move to the next and the previous heading.
+// Made only while the page itself is shown (BrowserReading), and read from a page that has
+// loaded: never from the engine's error page under the app's own.
 ReadingSurface {
     id: reading
 
     required property WebEngineView browser
-    // The page's own text only: never an engine's error page under the app's own.
-    required property bool pageShown
 
     signal headingReached(string heading)
 
     readonly property ReadingText page: ReadingText {}
 
     function read() {
-        if (!pageShown || browser.loading) {
-            page.clear();
+        if (browser.loading)
             return;
-        }
         const address = browser.url;
         browser.runJavaScript(`({
             lines: document.body ? document.body.innerText.split('\\n') : [],
             headings: Array.from(document.querySelectorAll('h1, h2, h3, h4, h5, h6'), h => h.innerText)
         })`, WebEngineScript.ApplicationWorld, result => {
-            if (browser.url !== address || !pageShown || !result)
+            if (browser.url !== address || !result)
                 return;
             page.setPage(result.lines, result.headings);
             if (browser.activeFocus || Window.activeFocusItem === null)
@@ -59,10 +57,9 @@ ReadingSurface {
     Connections {
         target: reading.browser
         function onLoadingChanged(loadingInfo) {
-            if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
+            if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
                 reading.read();
         }
     }
-    onPageShownChanged: read()
     Component.onCompleted: read()
 }

@@ -12,13 +12,7 @@ Rectangle {
 
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Бөлімдер"
-
-    // The tab taken, heard with its state and place: a reader (Orca 43) speaks a page tab's
-    // name and role alone, and Qt tells no change of a tab's selected state.
     readonly property list<string> tabNames: ["Басты бет", "Байланыс"]
-    onCurrentIndexChanged: announcer.say(tabNames[currentIndex] + ", таңдалған, " + tabNames.length + " ішінен "
-                                         + (currentIndex + 1))
-    Announcer { id: announcer }
 
     // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
     // effect blurs a layer, which costs a whole frame at start-up without a GPU.

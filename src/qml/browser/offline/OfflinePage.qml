@@ -19,7 +19,6 @@ Rectangle {
     MouseArea { anchors.fill: parent }
 
     // Heard as it comes, and the keyboard on its first control.
-    Announcer { id: announcer }
     property string arrived: ""
     function arrive() {
         if (arrived === title)
@@ -101,4 +100,7 @@ Rectangle {
             }
         }
     }
+
+    // After the page's own texts, which a reader meets first.
+    Announcer { id: announcer }
 }
