@@ -25,7 +25,10 @@ if "QUORVEL_PRIVATE_BUS" not in os.environ:
     os.environ["QUORVEL_PRIVATE_BUS"] = "1"
     os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
 
-from gi.repository import Gio, GLib  # noqa: E402
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 failures = []
@@ -99,19 +102,12 @@ class Speech:
         """What Orca spoke: its speech, and the lines it handed to speech in say-all."""
         said = []
         for line in self.log(since):
-            found = re.search(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$", line) or re.search(r"SAY ALL: \[.*?\] '(.*?)'?( \(.*\))?$", line)
+            # A text ending in a new line goes on in the log's next line: its first line is kept.
+            found = (re.search(r"SPEECH OUTPUT: '(.*?)'?( ?\{.*\})?$", line)
+                     or re.search(r"SAY ALL: (?:\[.*?\]|<.*?>) '(.*?)'?( \(.*\))?$", line))
             if found:
                 said.append(found.group(1))
         return said
-
-    def wait_log(self, test, since, seconds=20):
-        """Waits for a line of the log itself that passes the test."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if any(test(line) for line in self.log(since)):
-                return True
-            time.sleep(0.2)
-        return False
 
     def wait_for(self, test, since, seconds=20):
         deadline = time.monotonic() + seconds
@@ -204,6 +200,41 @@ def wait_bus():
     return False
 
 
+def wait_until(test, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if test():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def reading_caret():
+    """Where the caret is in the app's reading view of the story, read over AT-SPI; -1 if none."""
+    def find(node, depth=0):
+        if node is None or depth > 40:
+            return None
+        if node.get_role() == Atspi.Role.TEXT and node.get_name() == "Саябақ":
+            return node
+        for i in range(node.get_child_count()):
+            found = find(node.get_child_at_index(i), depth + 1)
+            if found:
+                return found
+        return None
+    try:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None:
+                app.set_cache_mask(Atspi.Cache.NONE)
+                view = find(app)
+                if view:
+                    return view.get_text_iface().get_caret_offset()
+    except GLib.Error:
+        pass
+    return -1
+
+
 def heard(speech, since, *texts, seconds=20):
     """Whether each text was spoken since the mark, in this order."""
     def in_order(said):
@@ -231,6 +262,9 @@ def started_app(speech, started):
 HEADING = "Алматыда жаңа саябақ ашылды"
 PARAGRAPH = "Саябақта үш мың ағаш отырғызылды."
 LAST_LINE = "Суретті түсірген Айгүл Серікова."
+CONTACT_LINKS = ["8 (7272) 12-34-56", "info@quorvel.kz", "8 701 123 45 67", "ads@quorvel.kz"]
+# The page's text as the reading view holds it, a block a line.
+STORY = "\n".join(["Қала тынысы", HEADING, PARAGRAPH, "Ашылу салтанатына қала тұрғындары жиналды.", LAST_LINE])
 # What only the engine's own page would bring: its document and its address.
 ENGINE_PAGE = ["document web", "127.0.0.1"]
 
@@ -247,8 +281,7 @@ def read_the_story(speech, started):
           f"say-all speaks the heading, the paragraph and the last line, in order: {speech.spoken(mark)}")
 
     # Orca puts the caret where say-all ended, in the last line: then the reader takes it on.
-    check(speech.wait_log(lambda line: re.search(r"caret-moved for \[text \| Саябақ\].*\((1[2-4]\d), ", line), mark),
-          "say-all leaves the caret in the last line")
+    check(wait_until(lambda: reading_caret() >= STORY.index(LAST_LINE)), "say-all leaves the caret in the last line")
     press("ctrl+Home")
     mark = speech.mark()
     press("h")
@@ -271,6 +304,16 @@ def read_the_story(speech, started):
     press("space")
     check(heard(speech, mark, "Байланыс, таңдалған, 2 ішінен 2", seconds=5),
           f"the tab taken is heard as selected, with its place: {speech.spoken(mark)}")
+
+    # The contact page's four addresses, by Tab: each heard once, as a link.
+    for address in CONTACT_LINKS:
+        mark = speech.mark()
+        press("Tab")
+        heard(speech, mark, address, seconds=5)
+        time.sleep(1)  # what else Orca says of the line comes at once, or not at all
+        said = [text for text in speech.spoken(mark) if text.strip() != "tab"]
+        check(len(said) == 1 and said[0].startswith(address) and "link" in said[0],
+              f"{address} is heard once, as a link: {said}")
     end(app)
     started.remove(app)
 
@@ -320,7 +363,7 @@ def main():
         server.shutdown()
         if failures and speech:
             print("Orca's script, speech and say-all:\n  " + "\n  ".join(
-                line for line in speech.log(0) if re.search(r"SCRIPT MANAGER: (Found|Setting active)|SPEECH OUTPUT|SAY ALL", line)))
+                line for line in speech.log(0) if re.search(r"SCRIPT MANAGER: (Found|Setting active)|SPEECH OUTPUT|SAY ALL|Changing locusOfFocus|state-changed:focused for|caret-moved for|event_string=", line)))
         subprocess.run(["rm", "-rf", scratch])
     print(f"{len(failures)} failed" if failures else "all passed")
     sys.exit(1 if failures else 0)
