@@ -314,6 +314,11 @@ def read_the_story(speech, started):
         said = [text for text in speech.spoken(mark) if text.strip() != "tab"]
         check(len(said) == 1 and said[0].startswith(address) and "link" in said[0],
               f"{address} is heard once, as a link: {said}")
+    # Back by heading from the last address, and on by heading.
+    for key, heading in [("shift+h", "Жарнама бөлімі:"), ("shift+h", "Байланыс телефоны:"), ("h", "Жарнама бөлімі:")]:
+        mark = speech.mark()
+        press(key)
+        check(heard(speech, mark, heading + " heading", seconds=5), f"{key} reaches the heading {heading}: {speech.spoken(mark)}")
     end(app)
     started.remove(app)
 

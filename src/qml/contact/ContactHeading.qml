@@ -12,4 +12,6 @@ Text {
     font.weight: Font.Bold
     Accessible.role: Accessible.Heading
     Accessible.name: text
+    // Reached by H and Shift+H (ContactPage), not by Tab.
+    Accessible.focusable: true
 }
