@@ -280,8 +280,13 @@ def read_the_story(speech, started):
     check(heard(speech, mark, HEADING, PARAGRAPH, LAST_LINE),
           f"say-all speaks the heading, the paragraph and the last line, in order: {speech.spoken(mark)}")
 
-    # Orca puts the caret where say-all ended, in the last line: then the reader takes it on.
-    check(wait_until(lambda: reading_caret() >= STORY.index(LAST_LINE)), "say-all leaves the caret in the last line")
+    # Orca puts the caret where say-all ended, in the last line, once its speech is done: the
+    # reader takes it on from there.
+    def settled_in_last_line():
+        before = reading_caret()
+        time.sleep(1)
+        return before >= STORY.index(LAST_LINE) and reading_caret() == before
+    check(wait_until(settled_in_last_line), "say-all leaves the caret in the last line")
     press("ctrl+Home")
     mark = speech.mark()
     press("h")

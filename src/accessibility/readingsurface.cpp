@@ -29,14 +29,17 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? surface()->name() : QString(); }
-    QAccessible::Role role() const override { return QAccessible::EditableText; }
+    QAccessible::Role role() const override
+    {
+        return surface()->isHeading() ? QAccessible::Heading : QAccessible::EditableText;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.focusable = true;
         state.focused = surface()->hasActiveFocus();
-        state.readOnly = true;
-        state.multiLine = true;
+        state.readOnly = !surface()->isHeading();
+        state.multiLine = !surface()->isHeading();
         state.invisible = !surface()->isVisible();
         return state;
     }

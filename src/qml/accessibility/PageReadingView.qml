@@ -29,7 +29,8 @@ ReadingSurface {
             if (browser.url !== address || !result)
                 return;
             page.setPage(result.lines, result.headings);
-            if (browser.activeFocus || Window.activeFocusItem === null)
+            const focused = Window.activeFocusItem;
+            if (focused === null || focused === Window.contentItem || browser.activeFocus)
                 forceActiveFocus(Qt.OtherFocusReason);
         });
     }
