@@ -118,6 +118,10 @@ class Speech:
         return False
 
 
+# The speech server's socket, which Orca is pointed at: not the desktop's own.
+SPEECH_SOCKET = os.path.join(scratch, "speechd.sock")
+
+
 def start_speech():
     folder = os.path.join(scratch, "speechd")
     os.makedirs(folder)
@@ -126,10 +130,8 @@ def start_speech():
     # libao's null driver, from the home the speech server is given.
     with open(os.path.join(scratch, ".libao"), "w") as conf:
         conf.write("default_driver=null\n")
-    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-    os.makedirs(os.path.dirname(socket), exist_ok=True)
     env = dict(os.environ, HOME=scratch)
-    return subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", folder, "-c", "unix_socket", "-S", socket,
+    return subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", folder, "-c", "unix_socket", "-S", SPEECH_SOCKET,
                              "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -149,7 +151,8 @@ def start_orca():
     master, slave = pty.openpty()
     home = os.path.join(scratch, "orca-home")
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-               XDG_CACHE_HOME=home + "/cache", LANG="C.UTF-8")
+               XDG_CACHE_HOME=home + "/cache", XDG_RUNTIME_DIR=scratch, LANG="C.UTF-8",
+               SPEECHD_ADDRESS="unix_socket:" + SPEECH_SOCKET)
     orca = subprocess.Popen(["/usr/bin/python3", "-c", ORCA, "--debug", "--debug-file", os.ttyname(slave)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Held open here too: a terminal with no one at its other end reads as ended.
@@ -174,8 +177,11 @@ def end(process):
 
 
 def app_window(app):
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
-                           capture_output=True, text=True, timeout=30)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
+                               capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return None
     windows = found.stdout.split()
     return windows[-1] if windows else None
 

@@ -93,7 +93,6 @@ ReadingSurface::ReadingSurface(QQuickItem *parent)
     // Asked before Qt Quick's own, which is installed before any item is made.
     static const bool installed = (QAccessible::installFactory(readingSurfaceFactory), true);
     Q_UNUSED(installed);
-    setFlag(ItemIsFocusScope, false);
     setActiveFocusOnTab(true);
 }
 

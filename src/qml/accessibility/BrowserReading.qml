@@ -19,11 +19,19 @@ Item {
             comingBack = true;
     }
 
+    // Loaded by address, so that the engine's module loads only with a screen reader.
     Loader {
         id: loader
         anchors.fill: parent
-        active: ScreenReader.active && room.pageShown
-        sourceComponent: PageReadingView { browser: room.controller.browser }
+        readonly property bool wanted: ScreenReader.active && room.pageShown
+        function load() {
+            if (wanted)
+                setSource("PageReadingView.qml", {browser: room.controller.browser});
+            else
+                source = "";
+        }
+        onWantedChanged: load()
+        Component.onCompleted: load()
     }
     Connections {
         target: room.controller ? room.controller.browser : null

@@ -7,11 +7,11 @@ Rectangle {
     property alias text: label.text
 
     implicitHeight: AppTheme.bannerHeight
+    color: AppTheme.surfaceContainer
 
     // Heard as it comes.
     Announcer { id: announcer }
     Component.onCompleted: announcer.say(text)
-    color: AppTheme.surfaceContainer
 
     Label {
         id: label
