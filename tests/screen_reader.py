@@ -174,6 +174,11 @@ def end_app(app, home):
     subprocess.run(["rm", "-rf", home])
 
 
+def selected_tabs(window):
+    window.clear_cache()
+    return [n.name for n in nodes(window) if n.getRoleName() == "page tab" and n.getState().contains(pyatspi.STATE_SELECTED)]
+
+
 def everything_said(window):
     """Every name, description and text in the tree, as a screen reader can speak them."""
     window.clear_cache()
@@ -239,10 +244,10 @@ def run():
         tab_lists = [n for n in nodes(window) if n.getRoleName() == "page tab list"]
         check(len(tab_lists) == 1, "one tab list")
         if tab_lists:
+            check(tab_lists[0].name == "Бөлімдер", f"the tab list is named: \"{tab_lists[0].name}\"")
             tabs = [(tab.getRoleName(), tab.name) for tab in tab_lists[0]]
             check(tabs == [("page tab", "Басты бет"), ("page tab", "Байланыс")], f"the tab list holds the two tabs: {tabs}")
-            first = tab_lists[0].getChildAtIndex(0)
-            check(first.getState().contains(pyatspi.STATE_SELECTED), "the first tab is selected")
+            check(selected_tabs(window) == ["Басты бет"], f"the first tab alone is selected: {selected_tabs(window)}")
 
         # Where the engine puts the page's nodes, against where the browser is drawn (under the
         # 56 px title bar): for the record, as the engine places them itself.
@@ -256,7 +261,7 @@ def run():
                            ("push button|button", "Жабу")]:
             check(wait_for(lambda: has(window, role, name), 10) is not None, f"find bar: {role} \"{name}\"")
         bars = [n for n in nodes(window) if n.getRoleName() == "tool bar" and n.name == "Беттен іздеу"]
-        unnamed = [n.getRoleName() for n in nodes(bars[0]) if not n.name] if bars else []
+        unnamed = [n.getRoleName() for n in nodes(bars[0]) if not n.name] if bars else ["no find bar"]
         check(not unnamed, f"every part of the find bar is named: {unnamed}")
         press("Escape")
         check(wait_for(lambda: not has(window, "tool bar", "Беттен іздеу"), 10) is not None, "Escape closes the find bar")
@@ -282,6 +287,8 @@ def run():
                     ("link", "ads@quorvel.kz")]
         for role, name in expected:
             check(wait_for(lambda: has(window, role, name), 10) is not None, f"contact page: {role} \"{name}\"")
+        check(wait_for(lambda: selected_tabs(window) == ["Байланыс"], 10) is not None,
+              f"the selection follows the tab taken: {selected_tabs(window)}")
         unknown = [(role, name) for role, name in described(window) if role == "unknown" and not name]
         check(not unknown, f"no unnamed node of unknown role: {unknown}")
         if failures:

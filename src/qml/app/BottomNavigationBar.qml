@@ -11,6 +11,8 @@ Rectangle {
     color: AppTheme.surface
 
     Accessible.role: Accessible.PageTabList
+    Accessible.name: "Бөлімдер"
+    readonly property list<string> tabNames: ["Басты бет", "Байланыс"]
 
     // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
     // effect blurs a layer, which costs a whole frame at start-up without a GPU.
@@ -31,7 +33,7 @@ Rectangle {
             id: homeItem
             width: parent.width / 2
             height: parent.height
-            text: "Басты бет"
+            text: bar.tabNames[0]
             iconName: "home"
             current: bar.currentIndex === 0
             onClicked: bar.tapped(0)
@@ -41,7 +43,7 @@ Rectangle {
             id: contactItem
             width: parent.width / 2
             height: parent.height
-            text: "Байланыс"
+            text: bar.tabNames[1]
             iconName: "contact_phone"
             current: bar.currentIndex === 1
             onClicked: bar.tapped(1)

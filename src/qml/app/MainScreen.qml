@@ -73,6 +73,17 @@ Item {
         onActiveChanged: if (active) setSource("NoticeSnackbar.qml", {text: KeptData.notice})
     }
 
+    // The tab taken, heard with its state and place: a reader (Orca 43) speaks a page tab's
+    // name and role alone, and Qt tells no change of a tab's selected state.
+    Announcer { id: tabTaken }
+    Connections {
+        target: screenState
+        function onSelectedIndexChanged() {
+            tabTaken.say(bottomBar.tabNames[screenState.selectedIndex] + ", таңдалған, " + bottomBar.tabNames.length
+                         + " ішінен " + (screenState.selectedIndex + 1));
+        }
+    }
+
     BottomNavigationBar {
         id: bottomBar
         anchors.left: parent.left

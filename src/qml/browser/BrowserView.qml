@@ -26,6 +26,13 @@ Item {
         restoreMode: Binding.RestoreBindingOrValue
     }
 
+    // Under the page, where it is drawn: its text for a screen reader.
+    BrowserReading {
+        anchors.fill: parent
+        z: -1
+        controller: view.controller
+    }
+
     // Over the browser, not inside it: the browser's node in the accessibility tree holds
     // the page alone, and screen readers must find these pages too. Loaded by address once
     // a page fails, so the style's controls load only then.

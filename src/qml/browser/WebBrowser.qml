@@ -23,6 +23,8 @@ WebEngineView {
     // lies the engine's English error page. (Kept, not switched off: without it a failed
     // load leaves no entry in history, and back would skip a step.)
     Accessible.ignored: controller.offline.mode !== OfflineReading.Online
+    // Nor in Tab's reach.
+    enabled: controller.offline.mode === OfflineReading.Online
 
     // Set, not bound: the engine may forget it on another site, and it is given back.
     function applyZoom() {

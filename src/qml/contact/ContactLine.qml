@@ -72,8 +72,8 @@ TextEdit {
         cursorShape: line.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor
     }
 
-    // A link is named by its address as shown; the whole line is its description.
+    // A link is named by its address as shown, and nothing more: a reader also reads the
+    // line's text, and would hear the address twice.
     Accessible.role: address ? Accessible.Link : Accessible.StaticText
     Accessible.name: address ? addressText : content
-    Accessible.description: address && content !== addressText ? content : ""
 }

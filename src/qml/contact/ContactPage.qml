@@ -2,8 +2,29 @@ import QtQuick
 import QtQuick.Controls.Material
 import Quorvel
 
-// Fixed text: the inset stays outside the scrolling area.
+// Fixed text: the inset stays outside the scrolling area. H and Shift+H move the keyboard
+// to the next and the previous heading, as a screen reader's heading keys do on a page
+// (a reader in the desktop's mode for an app has none of its own).
 LightMaterial {
+    id: page
+
+    function headings() {
+        return Array.from(lines.children).filter(item => item instanceof ContactHeading);
+    }
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_H || (event.modifiers & ~Qt.ShiftModifier) !== Qt.NoModifier)
+            return;
+        const all = Array.from(lines.children);
+        const here = all.indexOf(Window.activeFocusItem);
+        const back = (event.modifiers & Qt.ShiftModifier) !== 0;
+        const next = back ? headings().reverse().find(item => here < 0 || all.indexOf(item) < here)
+                          : headings().find(item => all.indexOf(item) > here);
+        if (next) {
+            next.forceActiveFocus(Qt.OtherFocusReason);
+            event.accepted = true;
+        }
+    }
+
     Flickable {
         anchors.fill: parent
         anchors.margins: AppTheme.inset

@@ -9,6 +9,10 @@ Rectangle {
     implicitHeight: AppTheme.bannerHeight
     color: AppTheme.surfaceContainer
 
+    // Heard as it comes.
+    Announcer { id: announcer }
+    Component.onCompleted: announcer.say(text)
+
     Label {
         id: label
         anchors.left: parent.left

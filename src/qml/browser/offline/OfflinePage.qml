@@ -18,6 +18,19 @@ Rectangle {
     // The browser under it takes no input while this covers it.
     MouseArea { anchors.fill: parent }
 
+    // Heard as it comes, and the keyboard on its first control.
+    property string arrived: ""
+    function arrive() {
+        if (arrived === title)
+            return;
+        arrived = title;
+        announcer.say(title);
+        if (retryShown)
+            retryButton.forceActiveFocus(Qt.OtherFocusReason);
+    }
+    Component.onCompleted: arrive()
+    onTitleChanged: arrive()
+
     Column {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * AppTheme.inset, 360)
@@ -87,4 +100,7 @@ Rectangle {
             }
         }
     }
+
+    // After the page's own texts, which a reader meets first.
+    Announcer { id: announcer }
 }

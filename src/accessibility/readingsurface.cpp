@@ -1,0 +1,180 @@
+#include "readingsurface.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace {
+
+class ReadingSurfaceAccessible : public QAccessibleObject, public QAccessibleTextInterface
+{
+public:
+    explicit ReadingSurfaceAccessible(ReadingSurface *surface) : QAccessibleObject(surface) {}
+
+    ReadingSurface *surface() const { return static_cast<ReadingSurface *>(object()); }
+
+    QWindow *window() const override { return surface()->window(); }
+    QAccessibleInterface *parent() const override
+    {
+        // The nearest item above that a reader sees, else the window.
+        for (QQuickItem *item = surface()->parentItem(); item; item = item->parentItem()) {
+            if (QAccessibleInterface *found = QAccessible::queryAccessibleInterface(item))
+                return found;
+        }
+        return QAccessible::queryAccessibleInterface(surface()->window());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? surface()->name() : QString(); }
+    QAccessible::Role role() const override
+    {
+        return surface()->isHeading() ? QAccessible::Heading : QAccessible::EditableText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = surface()->hasActiveFocus();
+        state.readOnly = !surface()->isHeading();
+        state.multiLine = !surface()->isHeading();
+        state.invisible = !surface()->isVisible();
+        return state;
+    }
+    QRect rect() const override
+    {
+        const ReadingSurface *item = surface();
+        if (!item->window())
+            return {};
+        const QRectF inScene = item->mapRectToScene(item->boundingRect());
+        return QRect(item->window()->mapToGlobal(inScene.topLeft().toPoint()), inScene.size().toSize());
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this) : nullptr;
+    }
+
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return surface()->cursorPosition(); }
+    void setCursorPosition(int position) override { surface()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return surface()->text().mid(start, end - start); }
+    int characterCount() const override { return int(surface()->text().size()); }
+    // Where the text lies: the surface's whole place, which is where the page shows it.
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    // The same (no) attributes over the whole text, as one range.
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+};
+
+QAccessibleInterface *readingSurfaceFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ReadingSurface::staticMetaObject.className()))
+        return new ReadingSurfaceAccessible(static_cast<ReadingSurface *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ReadingSurface::ReadingSurface(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    // Asked before Qt Quick's own, which is installed before any item is made.
+    static const bool installed = (QAccessible::installFactory(readingSurfaceFactory), true);
+    Q_UNUSED(installed);
+    setActiveFocusOnTab(true);
+}
+
+void ReadingSurface::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    const QString old = m_text;
+    m_text = text;
+    m_cursorPosition = 0;
+    emit textChanged();
+    emit cursorPositionChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, old, text);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ReadingSurface::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nameChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ReadingSurface::setCursorPosition(int position)
+{
+    position = qBound(0, position, int(m_text.size()));
+    if (m_cursorPosition == position)
+        return;
+    m_cursorPosition = position;
+    emit cursorPositionChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, position);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+int ReadingSurface::lineStart(int position) const
+{
+    return position <= 0 ? 0 : int(m_text.lastIndexOf(QLatin1Char('\n'), position - 1) + 1);
+}
+
+int ReadingSurface::lineEnd(int position) const
+{
+    const qsizetype end = m_text.indexOf(QLatin1Char('\n'), position);
+    return end < 0 ? int(m_text.size()) : int(end);
+}
+
+void ReadingSurface::keyPressEvent(QKeyEvent *event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int here = m_cursorPosition;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCursorPosition(here - 1);
+        break;
+    case Qt::Key_Right:
+        setCursorPosition(here + 1);
+        break;
+    case Qt::Key_Up:
+        if (const int start = lineStart(here); start > 0)
+            setCursorPosition(lineStart(start - 1));
+        break;
+    case Qt::Key_Down:
+        if (const int end = lineEnd(here); end < m_text.size())
+            setCursorPosition(end + 1);
+        break;
+    case Qt::Key_Home:
+        setCursorPosition(control ? 0 : lineStart(here));
+        break;
+    case Qt::Key_End:
+        setCursorPosition(control ? int(m_text.size()) : lineEnd(here));
+        break;
+    default:
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,388 @@
+#!/usr/bin/python3
+"""What Orca, the desktop's screen reader, says of the real app, driven by real keys.
+
+Starts, on a session bus of its own with the AT-SPI bus beside it: speech-dispatcher with
+espeak-ng speaking into libao's null output, Orca with its debug log on a terminal (a
+file opened on a terminal is line-buffered, so no line is lost when Orca is ended), then
+the app against pages served here. Keys go to the app's window through the X server
+(XTest, by xdotool), as a reader's keyboard sends them; what Orca speaks is read from its
+log's "SPEECH OUTPUT:" lines.
+
+    orca_reads.py APP PORT FIXTURE_DIR
+"""
+import http.server
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+if "QUORVEL_PRIVATE_BUS" not in os.environ:
+    os.environ["QUORVEL_PRIVATE_BUS"] = "1"
+    os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+failures = []
+# Everything lives here, the reader's and the app's homes too.
+scratch = tempfile.mkdtemp(prefix="orca-reads-")
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+# What the site answers: the pages by name, or nothing at all while "closed".
+closed = False
+
+
+class Pages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if closed:
+            self.close_connection = True
+            return
+        name = "story" if self.path == "/amp" else self.path.strip("/")
+        try:
+            with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
+                body = page.read()
+            self.send_response(200)
+        except OSError:
+            body = b""
+            self.send_response(404)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class Speech:
+    """Orca's debug log, read as it is written, and what it spoke."""
+
+    def __init__(self, master):
+        self.lines = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, args=(master,), daemon=True).start()
+
+    def _read(self, master):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *whole, pending = pending.split(b"\n")
+            with self.lock:
+                self.lines += [line.decode("utf-8", "replace").rstrip("\r") for line in whole]
+
+    def mark(self):
+        with self.lock:
+            return len(self.lines)
+
+    def log(self, since=0):
+        with self.lock:
+            return self.lines[since:]
+
+    def spoken(self, since=0):
+        """What Orca spoke: its speech, and the lines it handed to speech in say-all."""
+        said = []
+        for line in self.log(since):
+            # A text ending in a new line goes on in the log's next line: its first line is kept.
+            found = (re.search(r"SPEECH OUTPUT: '(.*?)'?( ?\{.*\})?$", line)
+                     or re.search(r"SAY ALL: (?:\[.*?\]|<.*?>) '(.*?)'?( \(.*\))?$", line))
+            if found:
+                said.append(found.group(1))
+        return said
+
+    def wait_for(self, test, since, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if test(self.spoken(since)):
+                return True
+            time.sleep(0.2)
+        return False
+
+
+# The speech server's socket, which Orca is pointed at: not the desktop's own.
+SPEECH_SOCKET = os.path.join(scratch, "speechd.sock")
+
+
+def start_speech():
+    folder = os.path.join(scratch, "speechd")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "speechd.conf"), "w") as conf:
+        conf.write('AudioOutputMethod "libao"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" ""\n')
+    # libao's null driver, from the home the speech server is given.
+    with open(os.path.join(scratch, ".libao"), "w") as conf:
+        conf.write("default_driver=null\n")
+    env = dict(os.environ, HOME=scratch)
+    return subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", folder, "-c", "unix_socket", "-S", SPEECH_SOCKET,
+                             "-L", folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# Debian's Orca as its launcher starts it, less two things that reach outside this test: the
+# launcher names its process "orca" and refuses to start beside another user's "orca".
+ORCA = """
+import builtins, runpy, sys
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
+launcher["setProcessName"] = lambda name: None
+launcher["otherOrcas"] = lambda: []
+sys.argv = ["orca"] + sys.argv[1:]
+sys.exit(launcher["main"]())
+"""
+
+
+def start_orca():
+    master, slave = pty.openpty()
+    home = os.path.join(scratch, "orca-home")
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
+               XDG_CACHE_HOME=home + "/cache", XDG_RUNTIME_DIR=scratch, LANG="C.UTF-8",
+               SPEECHD_ADDRESS="unix_socket:" + SPEECH_SOCKET)
+    orca = subprocess.Popen(["/usr/bin/python3", "-c", ORCA, "--debug", "--debug-file", os.ttyname(slave)], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Held open here too: a terminal with no one at its other end reads as ended.
+    return orca, Speech(master), slave
+
+
+def start_app():
+    home = os.path.join(scratch, "app-home")
+    subprocess.run(["rm", "-rf", home])
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+               XDG_CONFIG_HOME=home + "/config")
+    return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "app.log"), "w"))
+
+
+def end(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def app_window(app):
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
+                               capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return None
+    windows = found.stdout.split()
+    return windows[-1] if windows else None
+
+
+def press(*keys):
+    """Each key through the X server (XTest), as from the keyboard; "a+b" presses them together."""
+    for key in keys:
+        subprocess.run(["xdotool", "key", key], check=True)
+        time.sleep(0.4)
+
+
+def wait_bus():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
+                              Gio.DBusCallFlags.NONE, 1000, None)[0]
+        if owned:
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def wait_until(test, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if test():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def reading_caret():
+    """Where the caret is in the app's reading view of the story, read over AT-SPI; -1 if none."""
+    def find(node, depth=0):
+        if node is None or depth > 40:
+            return None
+        if node.get_role() == Atspi.Role.TEXT and node.get_name() == "Саябақ":
+            return node
+        for i in range(node.get_child_count()):
+            found = find(node.get_child_at_index(i), depth + 1)
+            if found:
+                return found
+        return None
+    try:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None:
+                app.set_cache_mask(Atspi.Cache.NONE)
+                view = find(app)
+                if view:
+                    return view.get_text_iface().get_caret_offset()
+    except GLib.Error:
+        pass
+    return -1
+
+
+def heard(speech, since, *texts, seconds=20):
+    """Whether each text was spoken since the mark, in this order."""
+    def in_order(said):
+        at = 0
+        for text in texts:
+            at = next((i + 1 for i in range(at, len(said)) if text in said[i]), -1)
+            if at < 0:
+                return False
+        return True
+    return speech.wait_for(in_order, since, seconds)
+
+
+def started_app(speech, started):
+    """The app on a first start, with its window focused as a window manager would."""
+    app = start_app()
+    started.append(app)
+    window = app_window(app)
+    check(window is not None, "the app's window is shown")
+    if window is not None:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    return app
+
+
+# The story page's heading, its paragraph and its last line.
+HEADING = "Алматыда жаңа саябақ ашылды"
+PARAGRAPH = "Саябақта үш мың ағаш отырғызылды."
+LAST_LINE = "Суретті түсірген Айгүл Серікова."
+CONTACT_LINKS = ["8 (7272) 12-34-56", "info@quorvel.kz", "8 701 123 45 67", "ads@quorvel.kz"]
+# The page's text as the reading view holds it, a block a line.
+STORY = "\n".join(["Қала тынысы", HEADING, PARAGRAPH, "Ашылу салтанатына қала тұрғындары жиналды.", LAST_LINE])
+# What only the engine's own page would bring: its document and its address.
+ENGINE_PAGE = ["document web", "127.0.0.1"]
+
+
+def read_the_story(speech, started):
+    mark = speech.mark()
+    app = started_app(speech, started)
+    check(heard(speech, mark, "Саябақ read only text", seconds=60),
+          f"the page's text has the keyboard once the page has loaded: {speech.spoken(mark)}")
+
+    mark = speech.mark()
+    press("KP_Add")
+    check(heard(speech, mark, HEADING, PARAGRAPH, LAST_LINE),
+          f"say-all speaks the heading, the paragraph and the last line, in order: {speech.spoken(mark)}")
+
+    # Orca puts the caret where say-all ended, in the last line, once its speech is done: the
+    # reader takes it on from there.
+    def settled_in_last_line():
+        before = reading_caret()
+        time.sleep(1)
+        return before >= STORY.index(LAST_LINE) and reading_caret() == before
+    check(wait_until(settled_in_last_line), "say-all leaves the caret in the last line")
+    press("ctrl+Home")
+    mark = speech.mark()
+    press("h")
+    check(heard(speech, mark, HEADING), f"H moves to the heading and speaks it: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("Down")
+    check(heard(speech, mark, PARAGRAPH), f"Down speaks the line after the heading: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("shift+h")
+    check(heard(speech, mark, HEADING), f"Shift+H moves back to the heading: {speech.spoken(mark)}")
+
+    # Into the bottom bar, to the second tab, and Space takes it.
+    mark = speech.mark()
+    for _ in range(4):
+        press("Tab")
+        if heard(speech, mark, "Байланыс page tab", seconds=3):
+            break
+    check(heard(speech, mark, "Байланыс page tab", seconds=3), f"Tab reaches the second tab: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("space")
+    check(heard(speech, mark, "Байланыс, таңдалған, 2 ішінен 2", seconds=5),
+          f"the tab taken is heard as selected, with its place: {speech.spoken(mark)}")
+
+    # The contact page's four addresses, by Tab: each heard once, as a link.
+    for address in CONTACT_LINKS:
+        mark = speech.mark()
+        press("Tab")
+        heard(speech, mark, address, seconds=5)
+        time.sleep(1)  # what else Orca says of the line comes at once, or not at all
+        said = [text for text in speech.spoken(mark) if text.strip() != "tab"]
+        check(len(said) == 1 and said[0].startswith(address) and "link" in said[0],
+              f"{address} is heard once, as a link: {said}")
+    # Back by heading from the last address, and on by heading.
+    for key, heading in [("shift+h", "Жарнама бөлімі:"), ("shift+h", "Байланыс телефоны:"), ("h", "Жарнама бөлімі:")]:
+        mark = speech.mark()
+        press(key)
+        check(heard(speech, mark, heading + " heading", seconds=5), f"{key} reaches the heading {heading}: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+
+
+def offline_page(speech, started):
+    global closed
+    closed = True
+    mark = speech.mark()
+    app = started_app(speech, started)
+    check(heard(speech, mark, "Интернет байланысы жоқ", seconds=60),
+          f"the offline page's heading is heard when it appears: {speech.spoken(mark)}")
+    check(heard(speech, mark, "Қайталау", seconds=10) and "button" in " ".join(speech.spoken(mark)),
+          f"the keyboard is on the offline page's button: {speech.spoken(mark)}")
+    mark = speech.mark()
+    for _ in range(4):
+        press("Tab")
+    heard(speech, mark, "Қайталау", seconds=3)
+    engine = [said for said in speech.spoken(mark) if any(word in said for word in ENGINE_PAGE)]
+    check(not engine and heard(speech, mark, "page tab", "Қайталау", seconds=1),
+          f"Tab goes round the offline page and the tabs, never into the engine's page: {speech.spoken(mark)}")
+    closed = False
+    mark = speech.mark()
+    press("Return")
+    check(heard(speech, mark, "Саябақ", seconds=30), f"the page's title is heard when it comes back: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    started = [launcher]
+    speech = None
+    try:
+        check(wait_bus(), "the AT-SPI bus runs")
+        started.append(start_speech())
+        orca, speech, _ = start_orca()
+        started.append(orca)
+        check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 30), "Orca runs and speaks")
+        if not failures:
+            read_the_story(speech, started)
+            offline_page(speech, started)
+    finally:
+        for process in reversed(started):
+            end(process)
+        server.shutdown()
+        if failures and speech:
+            print("Orca's script, speech and say-all:\n  " + "\n  ".join(
+                line for line in speech.log(0) if re.search(r"SCRIPT MANAGER: (Found|Setting active)|SPEECH OUTPUT|SAY ALL|Changing locusOfFocus|state-changed:focused for|caret-moved for|event_string=", line)))
+        subprocess.run(["rm", "-rf", scratch])
+    print(f"{len(failures)} failed" if failures else "all passed")
+    sys.exit(1 if failures else 0)
+
+
+main()
