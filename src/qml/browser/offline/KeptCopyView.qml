@@ -19,6 +19,8 @@ Item {
     }
 
     WebEngineView {
+        id: copy
+        objectName: "keptCopy"
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -39,5 +41,18 @@ Item {
                 copyView.linkTapped(request.url);
         }
         onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
+
+        // The reader has started reading: a live page that loads meanwhile waits for their word.
+        onScrollPositionChanged: if (scrollPosition.x !== 0 || scrollPosition.y !== 0) copyView.offline.copyTouched()
+        onContextMenuRequested: request => copyView.offline.copyTouched()
+        onTouchSelectionMenuRequested: request => copyView.offline.copyTouched()
+        // The copy runs no script of its own; the app's world still reads its selection.
+        Connections {
+            target: copyView.offline
+            function onCopySelectionCheckRequested() {
+                copy.runJavaScript("String(getSelection()) !== ''", WebEngineScript.ApplicationWorld,
+                                   selected => copyView.offline.reportCopySelection(selected === true));
+            }
+        }
     }
 }
