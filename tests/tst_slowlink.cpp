@@ -157,6 +157,29 @@ private slots:
         QVERIFY(!chipShown(app));
     }
 
+    // A trickle: a live page that paints its first lines at once and the rest over
+    // seconds is shown as it comes; its copy never covers it.
+    void noCopyOverPaintingPage()
+    {
+        QVERIFY(slowLink::setProfile("trickle"));
+        server->setStartPage("slowtail");
+        keepStartPage();
+        AppRunner app;
+        startLaterLoad(app);
+
+        bool liveSeen = false;
+        while (app.lastLoadLasted() < 0 && app.sinceLoadStarted() < 20000) {
+            QTest::qWait(20);
+            const QImage picture = app.grab();
+            QVERIFY2(!copyIn(picture, app), qPrintable(QStringLiteral("the copy %1 ms after the load began").arg(app.sinceLoadStarted())));
+            liveSeen = liveSeen || (liveIn(picture, app) && app.lastLoadLasted() < 0);
+        }
+        QVERIFY2(app.lastLoadLasted() >= 2000, qPrintable(QStringLiteral("the load lasted %1 ms only").arg(app.lastLoadLasted())));
+        QVERIFY2(liveSeen, "the live page was not drawn before its load ended");
+        QTRY_VERIFY(liveIn(app.grab(), app));
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+    }
+
     // A trickle: the reader scrolls the copy; the live page, loaded, waits behind a chip
     // while the copy stays where the reader left it, and comes with a tap on the chip.
     void chipAfterReading_data()
