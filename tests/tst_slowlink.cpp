@@ -101,6 +101,8 @@ private slots:
     {
         QVERIFY(slowLink::setProfile("3g"));
         keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
 
         AppRunner app;
         qint64 drawnAfter = -1;
@@ -135,8 +137,12 @@ private slots:
     {
         QVERIFY(slowLink::setProfile("trickle"));
         keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
         AppRunner app;
         startLaterLoad(app);
+        if (QTest::currentTestFailed())
+            return;
 
         qint64 drawnAt = -1;
         while (drawnAt < 0 && app.sinceLoadStarted() < 3000) {
@@ -164,8 +170,12 @@ private slots:
         QVERIFY(slowLink::setProfile("trickle"));
         server->setStartPage("slowtail");
         keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
         AppRunner app;
         startLaterLoad(app);
+        if (QTest::currentTestFailed())
+            return;
 
         bool liveSeen = false;
         while (app.lastLoadLasted() < 0 && app.sinceLoadStarted() < 20000) {
@@ -185,17 +195,23 @@ private slots:
     void chipAfterReading_data()
     {
         QTest::addColumn<QString>("reading");
-        QTest::newRow("scrolled") << "scroll";
-        QTest::newRow("text selected") << "select";
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("scrolled, tapped") << "scroll" << false;
+        QTest::newRow("text selected, by key") << "select" << true;
     }
 
     void chipAfterReading()
     {
         QFETCH(QString, reading);
+        QFETCH(bool, byKey);
         QVERIFY(slowLink::setProfile("trickle"));
         keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
         AppRunner app;
         startLaterLoad(app);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(copyIn(app.grab(), app), 3000);
 
         if (reading == "scroll") {
@@ -227,7 +243,18 @@ private slots:
 
         QQuickItem *show = buttonWithText(app.window()->contentItem(), "Көрсету");
         QVERIFY(show);
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, show->mapToScene(show->boundingRect().center()).toPoint());
+        if (byKey) {
+            // Tab goes through the page, whose answers come asynchronously, then on.
+            for (int presses = 0; presses < 10 && app.window()->activeFocusItem() != show; ++presses) {
+                QTest::keyClick(app.window(), Qt::Key_Tab);
+                QTest::qWait(50);
+            }
+            QCOMPARE(app.window()->activeFocusItem(), show);
+            QVERIFY(copyIn(app.grab(), app));
+            QTest::keyClick(app.window(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(app.window(), Qt::LeftButton, {}, show->mapToScene(show->boundingRect().center()).toPoint());
+        }
         QTRY_VERIFY(liveIn(app.grab(), app));
         QVERIFY(!chipShown(app));
         QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);

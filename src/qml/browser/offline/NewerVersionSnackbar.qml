@@ -46,5 +46,8 @@ LightMaterial {
         Material.foreground: AppTheme.inversePrimary
         Accessible.name: text
         onClicked: snackbar.showRequested()
+        // Enter too, as on the app's other controls; the style's button takes Space alone.
+        Keys.onReturnPressed: snackbar.showRequested()
+        Keys.onEnterPressed: snackbar.showRequested()
     }
 }
