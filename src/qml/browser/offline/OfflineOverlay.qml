@@ -23,13 +23,16 @@ LightMaterial {
                          || overlay.controller.offline.copyPrepared ? keptCopy : offlinePage
     }
 
-    NewerVersionSnackbar {
+    // Made when due: out of the tree, and out of screen readers' reach, until then.
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: AppTheme.snackbarMargin
-        visible: overlay.controller.offline.newerReady
-        onShowRequested: overlay.controller.offline.showNewer()
+        active: overlay.controller.offline.newerReady
+        sourceComponent: NewerVersionSnackbar {
+            onShowRequested: overlay.controller.offline.showNewer()
+        }
     }
 
     Component {
