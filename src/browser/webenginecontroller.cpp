@@ -39,7 +39,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
     connect(m_browser, &QQuickItem::windowChanged, m_offline, [this](QQuickWindow *window) {
         if (window && !m_offline->firstFrameSeen())
             connect(window, &QQuickWindow::frameSwapped, m_offline, &OfflineReading::firstFrameShown,
-                    Qt::UniqueConnection);
+                    Qt::ConnectionType(Qt::AutoConnection | Qt::SingleShotConnection));
     });
 }
 

@@ -113,8 +113,11 @@ void OfflineReading::loadSucceeded(const QUrl &address)
 void OfflineReading::loadFailed(const QUrl &address, int errorCode)
 {
     loadEnded();
-    if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode))
+    if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode)) {
+        if (m_prepared)
+            show(Mode::Online);
         return;
+    }
     if (pageFailures::isMissingNetwork(errorCode)) {
         missingNetwork(address);
         return;

@@ -28,6 +28,8 @@ Item {
         profile: copyView.profile
         settings.javascriptEnabled: false
         settings.localContentCanAccessFileUrls: false
+        // Out of screen readers' reach while laid out out of sight.
+        Accessible.ignored: copyView.offline.mode !== OfflineReading.KeptCopy
         Component.onCompleted: loadHtml(copyView.offline.copyDocument, copyView.offline.copyAddress)
 
         // The copy itself loads; anything it would navigate to goes to the browser beneath.

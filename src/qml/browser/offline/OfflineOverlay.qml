@@ -15,7 +15,6 @@ LightMaterial {
     readonly property bool outOfSight: controller.offline.mode === OfflineReading.Online
     opacity: outOfSight ? 0 : 1
     enabled: !outOfSight
-    Accessible.ignored: outOfSight
 
     Loader {
         anchors.fill: parent
