@@ -19,6 +19,8 @@ const QColor headingColour{"#2e6b2e"};
 const QColor bannerColour{"#f3edf7"};
 // Down the browser, in px: a line of the first paragraph in the copy, under the banner.
 constexpr int wordY = 242;
+// ... and its link, "Екінші бет".
+constexpr int linkY = 173;
 }
 
 // The kept copy against the real browser, on an emulated mobile link (tools/slow-link):
@@ -161,6 +163,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 20000);
         QTRY_VERIFY(liveIn(app.grab(), app));
         QVERIFY(!chipShown(app));
+    }
+
+    // A trickle: a link the reader follows in the copy loads over the network, live.
+    void linkInCopyLoadsLive()
+    {
+        QVERIFY(slowLink::setProfile("trickle"));
+        keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        AppRunner app;
+        startLaterLoad(app);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(copyIn(app.grab(), app), 3000);
+        server->clear();
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.browser()->mapToScene(QPointF(60, linkY)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/second"), 20000);
+        QCOMPARE(server->count("/second"), 1);
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
     }
 
     // A trickle: a live page that paints its first lines at once and the rest over
