@@ -135,7 +135,9 @@ private slots:
         } else if (shown == "site's page") {
             QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded(fault == "503" ? "/status503" : "/amp"), 5000);
             QTRY_COMPARE(pageColour(app), fault == "503" ? colours::serverErrorPage : colours::startPage);
-            QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+            // Over the start page's copy the live page takes its place once the copy has
+            // said nothing is selected in it.
+            QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(texts(app).contains(shown), 10000);
             QTRY_COMPARE(pageColour(app), colours::surface);
