@@ -181,7 +181,8 @@ private slots:
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.browser()->mapToScene(QPointF(60, linkY)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/second"), 20000);
         QCOMPARE(server->count("/second"), 1);
-        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+        // At once, or once the copy has said nothing is selected in it.
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
     }
 
     // A trickle: a live page that paints its first lines at once and the rest over
