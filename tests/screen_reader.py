@@ -10,6 +10,8 @@ from the keyboard, and the contact page's headings and links. (Qt's bridge reads
 reaches the app once it is started again.) Then, on a first start over each failure of a
 bad network (closed without an answer, a redirect loop, a self-signed certificate, no
 network), the app's own page, its title first, and no word of the engine's English page.
+Last, the kept start page over a site that answers late: scrolled, and the live page
+loaded under it, the alert that offers it, and its button.
 
     screen_reader.py APP PORT FIXTURE_DIR
 """
@@ -44,8 +46,11 @@ def check(ok, what):
 
 
 # How the site answers the start page: "pages", "closed" (no answer at all), "loop" (a
-# redirect to itself) or "tls" (a redirect to a server with a self-signed certificate).
+# redirect to itself), "tls" (a redirect to a server with a self-signed certificate) or
+# "late" (the page after 5 s).
 fault = "pages"
+# The fixture page served as the start page.
+start_page = "news"
 
 
 class Pages(http.server.BaseHTTPRequestHandler):
@@ -59,7 +64,9 @@ class Pages(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        name = "news" if self.path == "/amp" else self.path.strip("/")
+        if fault == "late" and self.path == "/amp":
+            time.sleep(5)
+        name = start_page if self.path == "/amp" else self.path.strip("/")
         try:
             with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
                 body = page.read()
@@ -157,21 +164,29 @@ def has(window, roles, name):
     return any((role, name) in described(window) for role in roles.split("|"))
 
 
-def start_app():
-    """The app on a first start, in a home of its own."""
-    home = tempfile.mkdtemp()
+def shown(window, roles, name):
+    """Whether a node of one of the roles, with that name, is on screen."""
+    window.clear_cache()
+    return any(n.getRoleName() in roles.split("|") and n.name == name and n.getState().contains(pyatspi.STATE_SHOWING)
+               for n in nodes(window))
+
+
+def start_app(home=None):
+    """The app on a first start, in a home of its own, or again in the home given."""
+    home = home or tempfile.mkdtemp()
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
                XDG_CONFIG_HOME=home + "/config")
     return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), home
 
 
-def end_app(app, home):
+def end_app(app, home, keep_home=False):
     app.send_signal(signal.SIGTERM)
     try:
         app.wait(timeout=15)
     except subprocess.TimeoutExpired:
         app.kill()
-    subprocess.run(["rm", "-rf", home])
+    if not keep_home:
+        subprocess.run(["rm", "-rf", home])
 
 
 def selected_tabs(window):
@@ -323,6 +338,39 @@ def failures_of_a_bad_network(server):
     failure("no network", "Интернет байланысы жоқ")
 
 
+def newer_version():
+    """A late site under the kept start page: once the reader has scrolled the copy and the
+    live page has loaded, an alert says so, with its button."""
+    global fault, start_page
+    fault, start_page = "pages", "slowhead"  # long enough to scroll
+    app, home = start_app()
+    window = wait_for(app_window)
+    check(window is not None and wait_for(lambda: has(window, "heading", "Баяу сайттың жаңалықтары"), 20) is not None,
+          "newer version: the start page read once")
+    # Its copy is kept once it has loaded.
+    time.sleep(1)
+    end_app(app, home, keep_home=True)
+    fault = "late"
+    app, home = start_app(home)
+    try:
+        window = wait_for(app_window)
+        banner = wait_for(lambda: [name for role, name in described(window) if name.startswith("Байланыс баяу")], 10)
+        check(bool(banner), f"newer version: the kept copy under its banner: {banner}")
+        x, y, width, height = extents(window)
+        for _ in range(3):  # the wheel, down, over the copy
+            pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "b5c")
+            time.sleep(0.1)
+        check(not shown(window, "alert|notification", "Жаңа нұсқасы дайын"), "newer version: no alert before the page has loaded")
+        check(wait_for(lambda: shown(window, "alert|notification", "Жаңа нұсқасы дайын"), 20),
+              "newer version: the alert \"Жаңа нұсқасы дайын\"")
+        check(shown(window, "push button|button", "Көрсету"), "newer version: its button \"Көрсету\"")
+        if failures:
+            print("\n".join(f"  {role}: {name}" for role, name in described(window)))
+    finally:
+        fault, start_page = "pages", "news"
+        end_app(app, home)
+
+
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -336,6 +384,7 @@ def main():
         check(bool(ready), "the AT-SPI bus runs")
         if ready:
             run()
+            newer_version()
             failures_of_a_bad_network(server)
     finally:
         launcher.terminate()

@@ -105,10 +105,10 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
 
-        // A silent site: the slow copy is promised after 5 s, the give-up after 30 s, counted
-        // here from the request's arrival, a little after the load began. The lower bounds
-        // leave room for that little; the upper ones for a busy machine's late timers and
-        // frames.
+        // A silent site: at start, the slow copy is promised right after the first frame
+        // (measured to the frame in tst_slowlink), the give-up after 30 s, counted here from
+        // the request's arrival, a little after the load began. The lower bound leaves room
+        // for that little; the upper ones for a busy machine's late timers and frames.
         const auto sinceAsked = [&] { return server->sinceRequest("/amp"); };
         if (fault == "never")
             QTRY_VERIFY(sinceAsked() >= 0);
@@ -117,8 +117,7 @@ private slots:
             const QRegularExpression pattern("^" + banner + " · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$");
             const auto copyShown = [&] { return texts(app).filter(pattern).size() == 1; };
             if (fault == "never") {
-                QVERIFY2(waitUntil(copyShown, sinceAsked, 6000), "no slow copy 6 s after the request");
-                QVERIFY2(sinceAsked() >= 4500, qPrintable(QStringLiteral("the slow copy after %1 ms").arg(sinceAsked())));
+                QVERIFY2(waitUntil(copyShown, sinceAsked, 1000), "no slow copy 1 s after the request");
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(copyShown(), 10000);
             }
@@ -136,7 +135,9 @@ private slots:
         } else if (shown == "site's page") {
             QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded(fault == "503" ? "/status503" : "/amp"), 5000);
             QTRY_COMPARE(pageColour(app), fault == "503" ? colours::serverErrorPage : colours::startPage);
-            QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+            // Over the start page's copy the live page takes its place once the copy has
+            // said nothing is selected in it.
+            QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(texts(app).contains(shown), 10000);
             QTRY_COMPARE(pageColour(app), colours::surface);

@@ -79,6 +79,23 @@ private slots:
         QVERIFY(!app.browser()->property("canGoBack").toBool());
     }
 
+    // On a fast network the live start page is the first drawn: its copy, kept, never shows.
+    void fastStartNeverShowsTheCopy()
+    {
+        readStartPage();
+        AppRunner app;
+        bool copyShown = false;
+        QObject::connect(offline(app), &OfflineReading::changed, offline(app), [&] {
+            copyShown = copyShown || offline(app)->mode() == OfflineReading::Mode::KeptCopy;
+        });
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        // Past the start's deadline and any check still under way.
+        QTest::qWait(500);
+        QVERIFY2(!copyShown, qPrintable(QStringLiteral("the copy shown, the start page loaded in %1 ms").arg(app.lastLoadLasted())));
+        QVERIFY(!offline(app)->isCopyPrepared());
+    }
+
     void keptCopyRunsNoScript()
     {
         server->setStartPage("scripted");

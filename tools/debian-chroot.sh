@@ -54,6 +54,8 @@ chroot_mounts=("" proc sys dev dev/pts dev/shm)
 # unmount_chroot ROOT
 unmount_chroot() {
     local root=$1 i tries
+    # `ip netns add` (the emulated link's test) leaves the namespaces' folder bound on itself.
+    while mountpoint -q "$root/run/netns"; do umount -l "$root/run/netns"; done
     for ((i = ${#chroot_mounts[@]} - 1; i >= 0; i--)); do
         # The browser's helpers may still be exiting and hold a mount for a moment; a
         # check that was killed may have left one.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 
@@ -39,6 +40,12 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
     Q_ASSERT_X(m_browser, "WebEngineController", qPrintable(component.errorString()));
     QQmlEngine::setObjectOwnership(m_browser, QQmlEngine::CppOwnership);
     m_externalLinks->setBrowser(m_browser);
+    // The kept start page is due right after the window's first frame.
+    connect(m_browser, &QQuickItem::windowChanged, m_offline, [this](QQuickWindow *window) {
+        if (window && !m_offline->firstFrameSeen())
+            connect(window, &QQuickWindow::frameSwapped, m_offline, &OfflineReading::firstFrameShown,
+                    Qt::ConnectionType(Qt::AutoConnection | Qt::SingleShotConnection));
+    });
 }
 
 WebEngineController::~WebEngineController()

@@ -27,6 +27,11 @@ AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
                          SLOT(loadingChanged(QWebEngineLoadingInfo)));
     }
     if (m_window) {
+        // Stamped on the render thread, as the frame is shown.
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
+            qint64 none = -1;
+            m_firstFrameAt.compare_exchange_strong(none, m_loads.clock.elapsed());
+        }, Qt::DirectConnection);
         m_window->requestActivate();
         if (!QTest::qWaitForWindowActive(m_window))
             qWarning("The app's window did not become active");
@@ -54,9 +59,9 @@ QQuickItem *AppRunner::browser() const
 
 QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
 {
-    // The start address's scheme, host and port: the test's site unit says which.
+    // On the start address's server: the loopback one, or the far end of an emulated link.
     const QUrl start(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())));
-    return QUrl(start.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) + pathAndQuery);
+    return QUrl(start.scheme() + QStringLiteral("://") + start.authority() + pathAndQuery);
 }
 
 void LoadRecord::loadingChanged(const QWebEngineLoadingInfo &info)

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 
+#include <atomic>
 #include <memory>
 
 class MainScreenState;
@@ -61,6 +62,12 @@ public:
     // How long ago the latest load began, and how long it lasted (-1 while under way), in ms.
     qint64 sinceLoadStarted() const { return m_loads.clock.elapsed() - m_loads.startedAt; }
     qint64 lastLoadLasted() const { return m_loads.endedAt < 0 ? -1 : m_loads.endedAt - m_loads.startedAt; }
+    // How long ago the window's first frame was shown, in ms; -1 before it.
+    qint64 sinceFirstFrame() const
+    {
+        const qint64 at = m_firstFrameAt.load();
+        return at < 0 ? -1 : m_loads.clock.elapsed() - at;
+    }
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
     // A real click on the page, once its first frame (of the given colour at that
@@ -85,6 +92,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     LoadRecord m_loads;
+    std::atomic<qint64> m_firstFrameAt{-1};
 };
 
 // A test's main: a private home, deep in a temporary tree, with its own data, cache, config and download folders,

@@ -8,11 +8,11 @@
 
 #include <sys/socket.h>
 
-FixtureServer::FixtureServer(quint16 port, QObject *parent)
+FixtureServer::FixtureServer(quint16 port, const QHostAddress &address, QObject *parent)
     : QObject(parent), m_pages(QStringLiteral(QUORVEL_FIXTURE_DIR))
 {
     m_clock.start();
-    m_server.listen(QHostAddress::LocalHost, port);
+    m_server.listen(address, port);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

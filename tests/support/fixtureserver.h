@@ -12,9 +12,9 @@
 
 #include <memory>
 
-// Serves the fixture pages on 127.0.0.1 and records the path of every request, and the
-// host it was asked of (the Host header): a test's own hosts file may give the loopback
-// several names, one site each.
+// Serves the fixture pages on 127.0.0.1 (or another address of this machine's) and records
+// the path of every request, and the host it was asked of (the Host header): a test's own
+// hosts file may give the loopback several names, one site each.
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
 // answered with HTTP status NNN; "/loop" redirects to itself;
@@ -32,7 +32,7 @@ public:
     // no answer; reset after the request; or after 3 s.
     enum class Answer { Pages, Never, Truncated, Closed, Reset, Late };
 
-    explicit FixtureServer(quint16 port, QObject *parent = nullptr);
+    explicit FixtureServer(quint16 port, const QHostAddress &address = QHostAddress::LocalHost, QObject *parent = nullptr);
     void setAnswer(Answer answer) { m_answer = answer; }
     // The fixture page served as "/amp" ("start" unless set).
     void setStartPage(const QString &name) { m_startPage = name; }

@@ -1,5 +1,6 @@
 #include "offlinereading.h"
 
+#include <QDateTime>
 #include <QNetworkInformation>
 
 #include <algorithm>
@@ -8,12 +9,22 @@ OfflineReading::OfflineReading(const QUrl &site, const QString &folder, QObject 
     : QObject(parent), m_siteHost(site.host()), m_copies(folder)
 {
     // Precise: a coarse timer may fire 5 % early, and these are promised figures.
-    for (QTimer *timer : {&m_retryTimer, &m_slowTimer, &m_noAnswerTimer}) {
+    for (QTimer *timer : {&m_retryTimer, &m_slowTimer, &m_prepareTimer, &m_noAnswerTimer}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
     connect(&m_retryTimer, &QTimer::timeout, this, &OfflineReading::retry);
-    connect(&m_slowTimer, &QTimer::timeout, this, &OfflineReading::siteSlow);
+    connect(&m_slowTimer, &QTimer::timeout, this, &OfflineReading::checkPaint);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &OfflineReading::prepareCopy);
+    // A renderer that never answers leaves the page as blank, and the copy as unread, as
+    // one that says so.
+    m_answerTimer.setSingleShot(true);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+        if (m_asked == Question::Painted)
+            reportPainted(false);
+        else if (m_asked == Question::Selected)
+            reportCopySelection(false);
+    });
     connect(&m_noAnswerTimer, &QTimer::timeout, this, &OfflineReading::noAnswer);
 }
 
@@ -36,25 +47,64 @@ void OfflineReading::watchNetwork()
 void OfflineReading::loadStarted(const QUrl &address)
 {
     m_loading = address;
-    // A copy shown for a slow site gives way to the next page.
-    if (m_mode == Mode::KeptCopy && m_slow)
+    m_loadStartedAt = QDateTime::currentMSecsSinceEpoch();
+    unask();
+    // A copy shown for a slow site, or over a live page already loaded, gives way to
+    // the next page.
+    if (m_mode == Mode::KeptCopy && (m_slow || m_newerReady))
         show(Mode::Online);
-    m_slowTimer.start(slowCopyMs);
+    else if (m_prepared)
+        show(Mode::Online);
     m_noAnswerTimer.start(noAnswerMs);
+    m_startLoad = m_starting;
+    m_starting = false;
+    if (m_startLoad) {
+        // The start page's copy is laid out at once, to be shown right after the first frame.
+        prepareCopy();
+        if (m_framed)
+            m_slowTimer.start(startCopyMs);
+        return;
+    }
+    m_prepareTimer.start(prepareCopyMs);
+    m_slowTimer.start(slowCopyMs);
+}
+
+void OfflineReading::firstFrameShown()
+{
+    if (m_framed)
+        return;
+    m_framed = true;
+    if (m_startLoad)
+        m_slowTimer.start(startCopyMs);
 }
 
 void OfflineReading::answerArrived()
 {
-    m_slowTimer.stop();
     m_noAnswerTimer.stop();
+}
+
+void OfflineReading::loadEnded()
+{
+    m_noAnswerTimer.stop();
+    m_slowTimer.stop();
+    m_prepareTimer.stop();
+    unask();
+    m_startLoad = false;
 }
 
 void OfflineReading::loadSucceeded(const QUrl &address)
 {
-    answerArrived();
+    loadEnded();
     m_retryTimer.stop();
     m_retryDelay = firstRetryMs;
-    show(Mode::Online);
+    // The reader's place in a copy they have started reading is kept until they ask;
+    // text selected in it is asked of the copy itself.
+    if (m_mode == Mode::KeptCopy && m_touched)
+        offerNewer();
+    else if (m_mode == Mode::KeptCopy)
+        ask(Question::Selected);
+    else
+        show(Mode::Online);
     if ((address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"))
         && address.host() == m_siteHost)
         emit saveRequested();
@@ -62,9 +112,12 @@ void OfflineReading::loadSucceeded(const QUrl &address)
 
 void OfflineReading::loadFailed(const QUrl &address, int errorCode)
 {
-    answerArrived();
-    if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode))
+    loadEnded();
+    if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode)) {
+        if (m_prepared)
+            show(Mode::Online);
         return;
+    }
     if (pageFailures::isMissingNetwork(errorCode)) {
         missingNetwork(address);
         return;
@@ -85,18 +138,99 @@ void OfflineReading::missingNetwork(const QUrl &address)
     scheduleRetry();
 }
 
-void OfflineReading::siteSlow()
+void OfflineReading::prepareCopy()
 {
-    if (m_mode != Mode::Online)
+    if (m_mode != Mode::Online || m_prepared)
         return;
     const OfflineCopies::Copy copy = m_copies.find(m_loading);
-    if (!copy.address.isEmpty())
-        show(Mode::KeptCopy, copy, true);
+    if (copy.address.isEmpty())
+        return;
+    m_copy = copy;
+    m_prepared = true;
+    emit changed();
+}
+
+void OfflineReading::checkPaint()
+{
+    // Nothing to show in its place: no need to ask.
+    if (m_mode != Mode::Online || !m_prepared)
+        return;
+    ask(Question::Painted);
+    // The engine's own paint timing, read in a world of the app's, where the page's
+    // scripts cannot replace what is read. A document from before this load (its time
+    // origin earlier: the navigation starts a few ms before the load is reported) has
+    // painted nothing of this load.
+    emit paintCheckRequested(
+        QStringLiteral("performance.timeOrigin >= %1 && performance.getEntriesByName('first-contentful-paint').length > 0")
+            .arg(m_loadStartedAt - 100));
+}
+
+void OfflineReading::reportPainted(bool painted)
+{
+    if (m_asked != Question::Painted)
+        return;
+    unask();
+    if (painted) {
+        m_prepareTimer.stop();
+        if (m_prepared)
+            show(Mode::Online);
+        return;
+    }
+    if (m_mode == Mode::Online && m_prepared)
+        show(Mode::KeptCopy, m_copy, true);
+}
+
+void OfflineReading::reportCopySelection(bool selected)
+{
+    if (m_asked != Question::Selected)
+        return;
+    unask();
+    if (selected && m_mode == Mode::KeptCopy)
+        offerNewer();
+    else
+        show(Mode::Online);
+}
+
+void OfflineReading::offerNewer()
+{
+    m_touched = true;
+    if (m_newerReady)
+        return;
+    m_newerReady = true;
+    emit changed();
+}
+
+void OfflineReading::ask(Question question)
+{
+    m_asked = question;
+    m_answerTimer.start(answerMs);
+    if (question == Question::Selected)
+        emit copySelectionCheckRequested();
+}
+
+void OfflineReading::unask()
+{
+    m_asked = Question::None;
+    m_answerTimer.stop();
+}
+
+void OfflineReading::copyTouched()
+{
+    if (m_mode == Mode::KeptCopy)
+        m_touched = true;
+}
+
+void OfflineReading::showNewer()
+{
+    if (m_newerReady)
+        show(Mode::Online);
 }
 
 void OfflineReading::noAnswer()
 {
     m_slowTimer.stop();
+    m_prepareTimer.stop();
+    unask();
     emit stopRequested();
     missingNetwork(m_loading);
 }
@@ -142,11 +276,18 @@ void OfflineReading::retry()
 
 void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy, bool slow)
 {
-    if (mode == m_mode && copy.file == m_copy.file && copy.savedAt == m_copy.savedAt && slow == m_slow)
+    // A copy laid out out of sight is shown as it is, not laid out again.
+    const bool sameCopy = copy.file == m_copy.file && copy.savedAt == m_copy.savedAt;
+    if (mode == m_mode && sameCopy && slow == m_slow && !m_prepared)
         return;
+    if (mode != Mode::KeptCopy || !sameCopy) {
+        m_touched = false;
+        m_newerReady = false;
+    }
     m_mode = mode;
     m_copy = copy;
     m_slow = slow;
+    m_prepared = false;
     emit changed();
 }
 

@@ -17,6 +17,11 @@
 // with a backoff, while the reader looks. A site that is only slow shows its copy while
 // the page goes on loading; any other failure gets the app's own page in place of the
 // engine's. Only an HTTP answer of the site is shown as it came.
+// Slow is what the reader sees: a live page with nothing of its content painted. A start
+// shows the copy of the start address right after the first frame unless the live page
+// has painted by then; a later load, after 1.5 s. Once the live page has loaded it takes
+// the copy's place, unless the reader has started reading the copy (scrolled, selected,
+// opened a menu): then it waits for the reader's word (newerReady, showNewer()).
 class OfflineReading : public QObject
 {
     Q_OBJECT
@@ -26,6 +31,10 @@ class OfflineReading : public QObject
     // The kept copy shown: its document, and the address it was saved from.
     Q_PROPERTY(QString copyDocument READ copyDocument NOTIFY changed)
     Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY changed)
+    // The copy is laid out out of sight, to be shown at once if the live page stays blank.
+    Q_PROPERTY(bool copyPrepared READ isCopyPrepared NOTIFY changed)
+    // The live page has loaded under a copy the reader has started reading.
+    Q_PROPERTY(bool newerReady READ isNewerReady NOTIFY changed)
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
     // The app's own page for a failure other than a missing network.
     Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY changed)
@@ -42,9 +51,15 @@ public:
 
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 60000;
-    // A site silent this long shows its copy while the load goes on; this much longer,
-    // the load is given up as no network.
-    static constexpr int slowCopyMs = 5000;
+    // A live page with nothing painted this long after its load started shows its copy
+    // while the load goes on; at start, this long after the first frame (the check and
+    // the copy's frame take the rest of 0.2 s). The copy is laid out a little before.
+    static constexpr int slowCopyMs = 1500;
+    static constexpr int prepareCopyMs = 1000;
+    static constexpr int startCopyMs = 150;
+    // How long an answer from a page may take.
+    static constexpr int answerMs = 250;
+    // A site silent this long: the load is given up as no network.
     static constexpr int noAnswerMs = 30000;
     // The largest document kept, in characters.
     static constexpr int largestPage = 5 * 1024 * 1024;
@@ -59,12 +74,26 @@ public:
     void loadSucceeded(const QUrl &address);
     // errorCode: Chromium's net error (negative), or the site's HTTP status.
     void loadFailed(const QUrl &address, int errorCode);
+    // The window's first frame is on screen.
+    void firstFrameShown();
+    bool firstFrameSeen() const { return m_framed; }
+    // The answer to paintCheckRequested: whether the live document of the load under
+    // way has painted its first content.
+    Q_INVOKABLE void reportPainted(bool painted);
+    // The reader scrolled or opened a menu in the copy shown.
+    Q_INVOKABLE void copyTouched();
+    // The answer to copySelectionCheckRequested: whether text is selected in the copy.
+    Q_INVOKABLE void reportCopySelection(bool selected);
+    // The reader asked for the live page that has loaded under the copy.
+    Q_INVOKABLE void showNewer();
     // The document of the page at address, as saveRequested asked for it.
     Q_INVOKABLE void keep(const QUrl &address, const QString &document);
 
     Mode mode() const { return m_mode; }
     QString copyDocument() const;
     QUrl copyAddress() const { return m_copy.address; }
+    bool isCopyPrepared() const { return m_prepared; }
+    bool isNewerReady() const { return m_newerReady; }
     QString banner() const;
     QString failureTitle() const { return m_failure.title; }
     QString failureCause() const { return m_failure.cause; }
@@ -84,13 +113,27 @@ signals:
     void saveRequested();
     // Give up the load under way: no answer came.
     void stopRequested();
+    // Run script in a world of the app's own in the live page, and hand its answer to
+    // reportPainted().
+    void paintCheckRequested(const QString &script);
+    // Ask the copy shown whether the reader has selected text in it; reportCopySelection().
+    void copySelectionCheckRequested();
 
 private:
     // Shown for lack of network: retries bring the page back.
-    bool waitsForNetwork() const { return m_mode == Mode::NoCopy || (m_mode == Mode::KeptCopy && !m_slow); }
+    bool waitsForNetwork() const
+    {
+        return m_mode == Mode::NoCopy || (m_mode == Mode::KeptCopy && !m_slow && !m_newerReady);
+    }
     void show(Mode mode, const OfflineCopies::Copy &copy = {}, bool slow = false);
     void missingNetwork(const QUrl &address);
-    void siteSlow();
+    enum class Question { None, Painted, Selected };
+    void ask(Question question);
+    void unask();
+    void offerNewer();
+    void loadEnded();
+    void prepareCopy();
+    void checkPaint();
     void noAnswer();
     void scheduleRetry();
     void watchNetwork();
@@ -100,6 +143,15 @@ private:
     Mode m_mode = Mode::Online;
     OfflineCopies::Copy m_copy;
     bool m_slow = false;
+    bool m_prepared = false;
+    bool m_touched = false;
+    bool m_newerReady = false;
+    // The app's first load, and whether its first frame is on screen.
+    bool m_starting = true;
+    bool m_framed = false;
+    bool m_startLoad = false;
+    qint64 m_loadStartedAt = 0;
+    Question m_asked = Question::None;
     PageFailure m_failure;
     QUrl m_failed;
     QUrl m_loading;
@@ -108,5 +160,7 @@ private:
     int m_retryDelay = firstRetryMs;
     QTimer m_retryTimer;
     QTimer m_slowTimer;
+    QTimer m_prepareTimer;
+    QTimer m_answerTimer;
     QTimer m_noAnswerTimer;
 };

@@ -41,7 +41,7 @@ Item {
         anchors.fill: parent
         z: 1
         active: view.controller !== null && view.controller.offline !== null
-                && view.controller.offline.mode !== OfflineReading.Online
+                && (view.controller.offline.mode !== OfflineReading.Online || view.controller.offline.copyPrepared)
         // Also when this view is made over a failed page, as the first tab is shown again.
         function load() {
             if (active && item === null)
@@ -82,6 +82,7 @@ Item {
         anchors.top: findBar.bottom
         z: 3
         loading: view.controller !== null && view.controller.browser.loading
+        atOnce: view.controller !== null && view.controller.offline.mode === OfflineReading.KeptCopy
     }
 
     LinkChip {

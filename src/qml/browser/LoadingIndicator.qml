@@ -2,11 +2,13 @@ import QtQuick
 import Quorvel
 
 // The Material 3 linear progress indicator, indeterminate, for a page that takes its
-// time. Drawn only once a load has lasted 0.4 s, so a fast load never draws it.
+// time. Drawn only once a load has lasted 0.4 s, so a fast load never draws it; at once
+// over a kept copy shown while the page loads.
 Item {
     id: indicator
 
     required property bool loading
+    property bool atOnce: false
     property bool shown: false
 
     objectName: "loadingIndicator"
@@ -20,6 +22,7 @@ Item {
         onTriggered: indicator.shown = true
     }
     onLoadingChanged: if (!loading) shown = false
+    onAtOnceChanged: if (atOnce && loading) shown = true
 
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Жүктеліп жатыр"

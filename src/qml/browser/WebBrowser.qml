@@ -64,6 +64,11 @@ WebEngineView {
         // The failed entry is the current one: loading its address again replaces it.
         function onRetryRequested(address) { view.url = address; }
         function onStopRequested() { view.stop(); }
+        // Asked in the app's own world, whose objects the page's scripts cannot reach.
+        function onPaintCheckRequested(script) {
+            view.runJavaScript(script, WebEngineScript.ApplicationWorld,
+                               painted => view.controller.offline.reportPainted(painted === true));
+        }
     }
 
     // The app's own menu, in Kazakh, in place of the engine's (and of its strip for text

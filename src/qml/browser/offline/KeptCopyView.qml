@@ -19,6 +19,8 @@ Item {
     }
 
     WebEngineView {
+        id: copy
+        objectName: "keptCopy"
         anchors.top: banner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -26,6 +28,8 @@ Item {
         profile: copyView.profile
         settings.javascriptEnabled: false
         settings.localContentCanAccessFileUrls: false
+        // Out of screen readers' reach while laid out out of sight.
+        Accessible.ignored: copyView.offline.mode !== OfflineReading.KeptCopy
         Component.onCompleted: loadHtml(copyView.offline.copyDocument, copyView.offline.copyAddress)
 
         // The copy itself loads; anything it would navigate to goes to the browser beneath.
@@ -39,5 +43,18 @@ Item {
                 copyView.linkTapped(request.url);
         }
         onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
+
+        // The reader has started reading: a live page that loads meanwhile waits for their word.
+        onScrollPositionChanged: if (scrollPosition.x !== 0 || scrollPosition.y !== 0) copyView.offline.copyTouched()
+        onContextMenuRequested: request => copyView.offline.copyTouched()
+        onTouchSelectionMenuRequested: request => copyView.offline.copyTouched()
+        // The copy runs no script of its own; the app's world still reads its selection.
+        Connections {
+            target: copyView.offline
+            function onCopySelectionCheckRequested() {
+                copy.runJavaScript("String(getSelection()) !== ''", WebEngineScript.ApplicationWorld,
+                                   selected => copyView.offline.reportCopySelection(selected === true));
+            }
+        }
     }
 }

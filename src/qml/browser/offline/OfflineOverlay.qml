@@ -2,7 +2,8 @@ import QtQuick
 import Quorvel
 
 // Over the engine's page while the page cannot be shown: the kept copy of the page, the
-// app's own offline page, or its page for another failure.
+// app's own offline page, or its page for another failure. A copy laid out in advance
+// waits here unseen, and untouchable, until it is shown.
 LightMaterial {
     id: overlay
 
@@ -10,9 +11,27 @@ LightMaterial {
     // A link in a kept copy, to be followed over the network.
     signal linkTapped(url address)
 
+    // Opacity, not visibility: the engine lays out and paints only a view it is told is shown.
+    readonly property bool outOfSight: controller.offline.mode === OfflineReading.Online
+    opacity: outOfSight ? 0 : 1
+    enabled: !outOfSight
+
     Loader {
         anchors.fill: parent
-        sourceComponent: overlay.controller.offline.mode === OfflineReading.KeptCopy ? keptCopy : offlinePage
+        sourceComponent: overlay.controller.offline.mode === OfflineReading.KeptCopy
+                         || overlay.controller.offline.copyPrepared ? keptCopy : offlinePage
+    }
+
+    // Made when due: out of the tree, and out of screen readers' reach, until then.
+    Loader {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppTheme.snackbarMargin
+        active: overlay.controller.offline.newerReady
+        sourceComponent: NewerVersionSnackbar {
+            onShowRequested: overlay.controller.offline.showNewer()
+        }
     }
 
     Component {
