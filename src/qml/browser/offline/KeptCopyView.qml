@@ -46,8 +46,15 @@ Item {
 
         // The reader has started reading: a live page that loads meanwhile waits for their word.
         onScrollPositionChanged: if (scrollPosition.x !== 0 || scrollPosition.y !== 0) copyView.offline.copyTouched()
-        onContextMenuRequested: request => copyView.offline.copyTouched()
-        onTouchSelectionMenuRequested: request => copyView.offline.copyTouched()
+        // The engine's own menu and strip are English: the copy shows neither.
+        onContextMenuRequested: request => {
+            request.accepted = true;
+            copyView.offline.copyTouched();
+        }
+        onTouchSelectionMenuRequested: request => {
+            request.accepted = true;
+            copyView.offline.copyTouched();
+        }
         // The copy runs no script of its own; the app's world still reads its selection.
         Connections {
             target: copyView.offline
