@@ -40,10 +40,14 @@ void FixtureServer::serve(QTcpSocket *socket)
     const QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
     m_requests << target;
     m_requestTimes << m_clock.elapsed();
+    QByteArray saveData;
     for (const QByteArray &header : headers) {
         if (header.toLower().startsWith("accept-language:"))
             m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());
+        else if (header.toLower().startsWith("save-data:"))
+            saveData = header.mid(10).trimmed();
     }
+    m_saveData.insert(QUrl(target).path(), saveData);
     switch (m_answer) {
     case Answer::Never:
         m_silent.append({socket, target});
