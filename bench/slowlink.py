@@ -14,7 +14,6 @@ import ctypes
 import http.server
 import os
 import random
-import re
 import shutil
 import signal
 import socket
@@ -157,10 +156,9 @@ class Screen:
         # The top of the screen only, which is quicker to read: both windows stand at its
         # top and the page's heading comes first.
         self.height = min(self.x.XDisplayHeight(self.display, 0), 512)
-        b, g, r = TEXT_RGB[2], TEXT_RGB[1], TEXT_RGB[0]
-        near = lambda value: b"[" + re.escape(bytes([max(value - 24, 0)])) + b"-" + re.escape(bytes([min(value + 24, 255)])) + b"]"
-        # A 32-bit pixel is blue, green, red, pad: a run of 3 such pixels, as the stroke of a letter.
-        self.text = re.compile(b"(?:" + near(b) + near(g) + near(r) + b".){3}", re.S)
+        # A 32-bit pixel is blue, green, red, pad. The inside of a letter's stroke has the
+        # colour itself; two such pixels side by side are text.
+        self.text = bytes(reversed(TEXT_RGB))
 
     def shows_text(self):
         image = self.x.XGetImage(self.display, self.root, 0, 0, self.width, self.height, 0xffffffff, 2)  # ZPixmap
@@ -172,7 +170,12 @@ class Screen:
         bytes_per_line = fields[11]
         pixels = ctypes.string_at(data, bytes_per_line * self.height)
         self.x.XDestroyImage(ctypes.c_void_p(image))
-        return any(match.start() % 4 == 0 for match in self.text.finditer(pixels))
+        at = pixels.find(self.text)
+        while at >= 0:
+            if at % 4 == 0 and pixels[at + 4:at + 7] == self.text:
+                return True
+            at = pixels.find(self.text, at + 1)
+        return False
 
 
 def run_once(command, home, screen, loads):
