@@ -25,8 +25,11 @@ class SaveDataTest : public QObject
 
 private:
     QTemporaryDir busFolder;
-    QProcess bus;
-    QProcess fakeNetworkManager;
+    // The engine keeps its own connection to the system bus until it shuts down, after
+    // the test functions, with the application object: the bus and the manager end with
+    // that object too.
+    QProcess *bus = new QProcess(qApp);
+    QProcess *fakeNetworkManager = new QProcess(qApp);
     QString busAddress;
     std::unique_ptr<FixtureServer> server;
     std::unique_ptr<AppRunner> app;
@@ -49,20 +52,20 @@ private slots:
     {
         // The system bus, for this test alone; the app's backend finds it by this variable.
         busAddress = QStringLiteral("unix:path=") + busFolder.filePath(QStringLiteral("system_bus"));
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--address=") + busAddress});
-        QVERIFY(bus.waitForStarted());
+        bus->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--address=") + busAddress});
+        QVERIFY(bus->waitForStarted());
         QTRY_VERIFY(QFile::exists(busFolder.filePath(QStringLiteral("system_bus"))));
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress.toUtf8());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
-        fakeNetworkManager.setProcessEnvironment(environment);
+        fakeNetworkManager->setProcessEnvironment(environment);
         // Debian's Python, which has the mock.
-        fakeNetworkManager.start(QStringLiteral("/usr/bin/python3"),
+        fakeNetworkManager->start(QStringLiteral("/usr/bin/python3"),
                                  {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                                   QStringLiteral("-t"), QStringLiteral(QUORVEL_FAKE_NETWORKMANAGER),
                                   QStringLiteral("-p"), QStringLiteral("{\"Metered\": 1}")});
-        QVERIFY(fakeNetworkManager.waitForStarted());
+        QVERIFY(fakeNetworkManager->waitForStarted());
         QDBusConnection testBus = QDBusConnection::connectToBus(busAddress, QStringLiteral("test"));
         QVERIFY(testBus.isConnected());
         QTRY_VERIFY_WITH_TIMEOUT(testBus.interface()->isServiceRegistered(networkManager), 15000);
@@ -78,10 +81,6 @@ private slots:
     {
         app.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("test"));
-        for (QProcess *process : {&fakeNetworkManager, &bus}) {
-            process->terminate();
-            process->waitForFinished();
-        }
     }
 
     // The start page, asked for before anything else, on the metered network the app
