@@ -2,6 +2,7 @@
 
 #include "acceptlanguage.h"
 #include "pagereach.h"
+#include "savedata.h"
 
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
 
@@ -28,7 +29,7 @@ QQuickWebEngineProfile *createLastingProfile(QObject *parent, bool keepData, boo
     profile->setHttpAcceptLanguage(systemAcceptLanguage());
     if (!keepCache)
         profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
-    profile->setUrlRequestInterceptor(new PageReach(profile));
+    profile->setUrlRequestInterceptor(new SaveData(new PageReach, profile));
     return profile;
 }
 
@@ -40,6 +41,6 @@ QQuickWebEngineProfile *createPassingProfile(QObject *parent)
     auto *profile = new QQuickWebEngineProfile(parent);
 #endif
     // A kept copy is the site's document, and may name what the site may not reach.
-    profile->setUrlRequestInterceptor(new PageReach(profile));
+    profile->setUrlRequestInterceptor(new SaveData(new PageReach, profile));
     return profile;
 }

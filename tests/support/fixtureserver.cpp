@@ -51,13 +51,17 @@ void FixtureServer::serve(QTcpSocket *socket)
     m_requests << target;
     m_requestTimes << m_clock.elapsed();
     QString host;
+    QByteArray saveData;
     for (const QByteArray &header : headers) {
         if (header.toLower().startsWith("accept-language:"))
             m_acceptLanguages.insert(QUrl(target).path(), header.mid(16).trimmed());
-        if (header.toLower().startsWith("host:"))
+        else if (header.toLower().startsWith("save-data:"))
+            saveData = header.mid(10).trimmed();
+        else if (header.toLower().startsWith("host:"))
             host = QString::fromLatin1(header.mid(5).trimmed()).section(QLatin1Char(':'), 0, 0);
     }
     m_hostRequests << host + target;
+    m_saveData.insert(QUrl(target).path(), saveData);
     switch (m_answer) {
     case Answer::Never:
         m_silent.append({socket, target});

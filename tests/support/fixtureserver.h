@@ -47,7 +47,7 @@ public:
     // The query of the reports received, in order.
     QStringList reports() const;
     QString lastReport() const { return reports().value(reports().size() - 1); }
-    void clear() { m_requests.clear(); m_hostRequests.clear(); m_requestTimes.clear(); }
+    void clear() { m_requests.clear(); m_hostRequests.clear(); m_requestTimes.clear(); m_saveData.clear(); }
     // How long ago, in ms, the n-th request for path since the last clear arrived; -1 if none did.
     qint64 sinceRequest(const QString &path, int n = 0) const
     {
@@ -64,6 +64,8 @@ public:
     void answerSilent();
     // The Accept-Language of the last request for path.
     QByteArray acceptLanguage(const QString &path) const { return m_acceptLanguages.value(path); }
+    // The Save-Data of the last request for path; null if it had none.
+    QByteArray saveData(const QString &path) const { return m_saveData.value(path); }
 
 private:
     void serve(QTcpSocket *socket);
@@ -79,6 +81,7 @@ private:
     Answer m_answer = Answer::Pages;
     QString m_startPage = QStringLiteral("start");
     QHash<QString, QByteArray> m_acceptLanguages;
+    QHash<QString, QByteArray> m_saveData;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
     QList<QPair<QPointer<QTcpSocket>, QString>> m_silent;
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Quorvel
 
 // Where the link under the pointer (or with the keyboard's focus) leads, once it has
@@ -38,7 +37,9 @@ Rectangle {
     Accessible.name: label.text
     Accessible.ignored: !visible
 
-    Label {
+    // Plain text in the style's font, not the style's label: the chip is made with the
+    // browser, and the style's plugin would load on the start path.
+    Text {
         id: label
         anchors.fill: parent
         anchors.leftMargin: AppTheme.inset
@@ -47,6 +48,7 @@ Rectangle {
         text: ShownAddress.fitted(chip.address, font, chip.maximumWidth - 2 * AppTheme.inset)
         textFormat: Text.PlainText
         color: AppTheme.surfaceVariantText
+        font.family: "Roboto"
         font.pixelSize: AppTheme.smallSize
         Accessible.ignored: true // the chip says it
     }
