@@ -103,7 +103,9 @@ private slots:
         server->setAnswer(FixtureServer::Answer::Pages);
         server->clear();
         app.tapTab(0);
-        if (page == "/long") // leaving it, the engine reports no load at all: the server and the picture tell
+        // Leaving the longest page, or after the renderer it ended for its memory (Qt 6.8), the
+        // engine reports no end of the next load: the server and the picture tell.
+        if (page == "/long" || page == "/oom")
             QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && !app.browser()->property("loading").toBool(), 15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1 && app.showsLoaded("/amp"), 15000);
