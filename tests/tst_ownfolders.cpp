@@ -519,26 +519,32 @@ private slots:
         }
         {
             const auto noticeShown = [](AppRunner &app) { return visibleTexts(app.window()->contentItem()).count(notice); };
-            // The snackbar's time runs from the scene's making, within the runner's start.
+            // The snackbar's time runs from its showing, within the runner's start.
             QElapsedTimer clock;
             clock.start();
             AppRunner app;
-            const qint64 made = clock.elapsed();
+            // Its upper bound runs from when it was first seen: a busy machine's first frame
+            // may come well after the scene's making.
+            qint64 seen = -1;
+            if (!variable.isEmpty()) {
+                QTRY_COMPARE(noticeShown(app), 1);
+                seen = clock.elapsed();
+            }
             QTRY_VERIFY(app.showsLoaded("/amp"));
             QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
             if (variable.isEmpty()) {
                 QTest::qWait(1000);
                 QCOMPARE(noticeShown(app), 0);
             } else {
-                QTRY_COMPARE(noticeShown(app), 1);
+                QCOMPARE(noticeShown(app), 1);
                 // A screen reader meets it as an alert named by its text.
                 QVERIFY(alertNamed(QAccessible::queryAccessibleInterface(app.window()), notice));
                 // Gone after 6 s: not before, and not much after.
                 QTRY_VERIFY_WITH_TIMEOUT(noticeShown(app) == 0, 6000 + 5000);
                 const qint64 gone = clock.elapsed();
-                qInfo("notice gone %lld ms after the start, whose scene was made within %lld ms", gone, made);
+                qInfo("notice gone %lld ms after the start, first seen at %lld ms", gone, seen);
                 QVERIFY(gone >= 6000 - 200);
-                QVERIFY(gone <= made + 6000 + 1000);
+                QVERIFY(gone <= seen + 6000 + 1000);
                 // And not shown again, for as long again.
                 QVERIFY(!QTest::qWaitFor([&] { return noticeShown(app) > 0; }, 6000 + 1000));
             }
