@@ -21,7 +21,9 @@
         return absolute(rule.cssText, sheet.href);
     }).join('\n');
 
-    const copy = document.documentElement.cloneNode(true);
+    // Copied into a document of no window's, where nothing copied loads or runs.
+    const inert = document.implementation.createHTMLDocument('');
+    const copy = inert.importNode(document.documentElement, true);
     const links = document.querySelectorAll('link');
     const copied = copy.querySelectorAll('link');
     links.forEach((link, i) => {
@@ -34,7 +36,7 @@
         } catch (e) {
             return;
         }
-        const style = document.createElement('style');
+        const style = inert.createElement('style');
         if (link.hasAttribute('media'))
             style.setAttribute('media', link.getAttribute('media'));
         // A sheet's text never closes its element early.
