@@ -138,6 +138,24 @@ private slots:
         shoot(app, siteGone ? "offline-kept-copy-styled" : "kept-copy-styled-sheet-unanswered");
     }
 
+    // A sheet of another origin, whose rules the page may not read, stays a link beside
+    // the page's own written in.
+    void foreignSheetStaysALink()
+    {
+        server->setStartPage("styledelsewhere");
+        readStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(server->count("/styles/look.css"), 1);
+        QFile kept(offlineFolder().filePath(offlineFolder().entryList({"*.html"}, QDir::Files).value(0)));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(kept.readAll());
+        QVERIFY2(document.contains(QStringLiteral("<link rel=\"stylesheet\" href=\"http://localhost:%1/styles/look.css\" media=\"screen\">")
+                                       .arg(QUORVEL_TEST_PORT)), qPrintable(document));
+        QVERIFY2(document.contains(".band { height: 160px;"), qPrintable(document));
+        QCOMPARE(document.count("<link"), 1);
+    }
+
     // On a fast network the live start page is the first drawn: its copy, kept, never shows.
     void fastStartNeverShowsTheCopy()
     {
