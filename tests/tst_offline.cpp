@@ -79,6 +79,83 @@ private slots:
         QVERIFY(!app.browser()->property("canGoBack").toBool());
     }
 
+    // A copy kept with the page's own stylesheets written in (tests/fixtures/styled.html,
+    // its sheet and the sheet that one imports) shows with its look without asking for
+    // them: with no network at all, and at once while the site never answers its sheet.
+    void keptCopyHasItsStyle_data()
+    {
+        QTest::addColumn<bool>("siteGone");
+        QTest::newRow("no network") << true;
+        QTest::newRow("the stylesheet never answered") << false;
+    }
+
+    void keptCopyHasItsStyle()
+    {
+        QFETCH(bool, siteGone);
+        const QColor pageColour{"#f5dcc8"};
+        const QColor bandColour{"#1c5a8a"};
+        server->setStartPage("styled");
+        readStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        // Its relative url() as the sheet's folder resolves it, not the page's.
+        QFile kept(offlineFolder().filePath(offlineFolder().entryList({"*.html"}, QDir::Files).value(0)));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(kept.readAll());
+        QVERIFY2(document.contains(QStringLiteral("url(\"http://127.0.0.1:%1/styles/mark.png\")").arg(QUORVEL_TEST_PORT)),
+                 qPrintable(document));
+        QVERIFY(!document.contains("<link"));
+
+        if (siteGone) {
+            server.reset();
+        } else {
+            server->clear();
+            server->neverAnswer("/styles/look.css");
+        }
+        AppRunner app;
+        const auto styled = [&app, &pageColour, &bandColour](const QImage &picture) {
+            const int right = app.browser()->width() - 6;
+            return picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == bandColour
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == pageColour;
+        };
+        qint64 drawnAfter = -1;
+        QElapsedTimer waited;
+        waited.start();
+        while (drawnAfter < 0 && waited.elapsed() < 10000) {
+            QTest::qWait(5);
+            if (styled(app.grab()))
+                drawnAfter = app.sinceFirstFrame();
+        }
+        QVERIFY2(drawnAfter >= 0, "the copy never showed with its style");
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        // Text at most 0.2 s after the first frame, whatever the network.
+        if (!siteGone) {
+            QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
+            QCOMPARE(server->count("/styles/look.css"), 1);
+        }
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).filter(QRegularExpression(" · сақталған нұсқа, ")).size() == 1);
+        qInfo("the copy %lld ms after the first frame", drawnAfter);
+        shoot(app, siteGone ? "offline-kept-copy-styled" : "kept-copy-styled-sheet-unanswered");
+    }
+
+    // A sheet of another origin, whose rules the page may not read, stays a link beside
+    // the page's own written in.
+    void foreignSheetStaysALink()
+    {
+        server->setStartPage("styledelsewhere");
+        readStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(server->count("/styles/look.css"), 1);
+        QFile kept(offlineFolder().filePath(offlineFolder().entryList({"*.html"}, QDir::Files).value(0)));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(kept.readAll());
+        QVERIFY2(document.contains(QStringLiteral("<link rel=\"stylesheet\" href=\"http://localhost:%1/styles/look.css\" media=\"screen\">")
+                                       .arg(QUORVEL_TEST_PORT)), qPrintable(document));
+        QVERIFY2(document.contains(".band { height: 160px;"), qPrintable(document));
+        QCOMPARE(document.count("<link"), 1);
+    }
+
     // On a fast network the live start page is the first drawn: its copy, kept, never shows.
     void fastStartNeverShowsTheCopy()
     {

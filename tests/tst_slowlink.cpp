@@ -17,6 +17,10 @@ namespace {
 const QColor pageColour{"#d6f0d0"};
 const QColor headingColour{"#2e6b2e"};
 const QColor bannerColour{"#f3edf7"};
+// The styled page's background and band, from its stylesheet and the one that imports
+// (tests/fixtures/styled.html).
+const QColor styledPageColour{"#f5dcc8"};
+const QColor bandColour{"#1c5a8a"};
 // Down the browser, in px: a line of the first paragraph in the copy, under the banner.
 constexpr int wordY = 242;
 // ... and its link, "Екінші бет".
@@ -130,6 +134,42 @@ private slots:
         QTRY_VERIFY(liveIn(app.grab(), app));
         QCOMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
         QVERIFY(!chipShown(app));
+    }
+
+    // 3G: a copy kept with the page's stylesheets written in is drawn with its look at
+    // most 0.2 s after the first frame, while the live page still waits for its sheet;
+    // the copy asks for no sheet of its own.
+    void styledCopyAtOnceAtStart()
+    {
+        QVERIFY(slowLink::setProfile("3g"));
+        server->setStartPage("styled");
+        keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        server->clear();
+
+        AppRunner app;
+        const auto styledCopyIn = [&app](const QImage &picture) {
+            const int right = app.browser()->width() - 6;
+            return picture.pixelColor(topPoint(app)) == bannerColour
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == bandColour
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == styledPageColour;
+        };
+        qint64 drawnAfter = -1;
+        QElapsedTimer waited;
+        waited.start();
+        while (drawnAfter < 0 && waited.elapsed() < 5000) {
+            QTest::qWait(5);
+            if (styledCopyIn(app.grab()))
+                drawnAfter = app.sinceFirstFrame();
+        }
+        QVERIFY2(drawnAfter >= 0, "no copy with its style");
+        QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
+        shoot(app, "slow-start-styled-copy");
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 20000);
+        // The live page's sheets only.
+        QCOMPARE(server->count("/styles/look.css"), 1);
+        QCOMPARE(server->count("/styles/band.css"), 1);
     }
 
     // A trickle: on a later load the copy is drawn 1.5 s after the load began, while the

@@ -62,6 +62,10 @@ void FixtureServer::serve(QTcpSocket *socket)
     }
     m_hostRequests << host + target;
     m_saveData.insert(QUrl(target).path(), saveData);
+    if (m_neverAnswered.contains(QUrl(target).path())) {
+        m_silent.append({socket, target});
+        return;
+    }
     switch (m_answer) {
     case Answer::Never:
         m_silent.append({socket, target});
@@ -113,10 +117,12 @@ void FixtureServer::answer(QTcpSocket *socket, const QString &target)
         socket->disconnectFromHost();
         return;
     }
-    if (path.endsWith(QLatin1String(".png"))) {
-        QFile picture(m_pages.filePath(path.mid(1)));
-        const QByteArray body = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\nConnection: close\r\n"
+    const bool css = path.endsWith(QLatin1String(".css"));
+    if (path.endsWith(QLatin1String(".png")) || css) {
+        QFile file(m_pages.filePath(path.mid(1)));
+        const QByteArray body = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(css ? "text/css" : "image/png")
+                      + "\r\nCache-Control: no-store\r\nConnection: close\r\n"
                       "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
         return;

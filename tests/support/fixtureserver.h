@@ -18,7 +18,8 @@
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
 // answered with HTTP status NNN; "/loop" redirects to itself;
-// "/redirect?to=ADDRESS" redirects to that address; "/name.png" serves that picture.
+// "/redirect?to=ADDRESS" redirects to that address; "/name.png" serves that picture,
+// "/folder/name.css" that stylesheet.
 // "/file?size=N&name=NAME" serves N bytes of fileBody() as an attachment named NAME
 // (no name given: none in the header); "&mode=drop" drops the connection halfway,
 // "&mode=hold" sends half and the rest on releaseHeld(); "&pdf" serves it inline as a PDF.
@@ -34,6 +35,8 @@ public:
 
     explicit FixtureServer(quint16 port, const QHostAddress &address = QHostAddress::LocalHost, QObject *parent = nullptr);
     void setAnswer(Answer answer) { m_answer = answer; }
+    // Leaves the requests for path unanswered, whatever the answer to the rest.
+    void neverAnswer(const QString &path) { m_neverAnswered << path; }
     // The fixture page served as "/amp" ("start" unless set).
     void setStartPage(const QString &name) { m_startPage = name; }
 
@@ -84,6 +87,7 @@ private:
     QHash<QString, QByteArray> m_saveData;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;
     QList<QPair<QPointer<QTcpSocket>, QString>> m_silent;
+    QStringList m_neverAnswered;
 };
 
 // A fresh server for each test function: the previous one closes the port first.

@@ -1,6 +1,7 @@
 #include "offlinereading.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QNetworkInformation>
 
 #include <algorithm>
@@ -92,6 +93,16 @@ void OfflineReading::loadEnded()
     m_startLoad = false;
 }
 
+// Answers the page's document with its own stylesheets written in.
+static QString keptDocumentScript()
+{
+    static const QString script = [] {
+        QFile file(QStringLiteral(":/quorvel/keptdocument.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return script;
+}
+
 void OfflineReading::loadSucceeded(const QUrl &address)
 {
     loadEnded();
@@ -107,7 +118,7 @@ void OfflineReading::loadSucceeded(const QUrl &address)
         show(Mode::Online);
     if ((address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"))
         && address.host() == m_siteHost)
-        emit saveRequested();
+        emit saveRequested(keptDocumentScript());
 }
 
 void OfflineReading::loadFailed(const QUrl &address, int errorCode)

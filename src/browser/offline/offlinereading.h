@@ -109,8 +109,9 @@ signals:
     void activeChanged();
     // Load the failed address again; over its own error page that replaces the entry.
     void retryRequested(const QUrl &address);
-    // Hand the document of the page shown to keep().
-    void saveRequested();
+    // Run script in a world of the app's own in the page shown, and hand its answer, the
+    // document to keep, to keep().
+    void saveRequested(const QString &script);
     // Give up the load under way: no answer came.
     void stopRequested();
     // Run script in a world of the app's own in the live page, and hand its answer to

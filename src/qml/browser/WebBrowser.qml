@@ -53,10 +53,9 @@ WebEngineView {
         target: view.controller.offline
         // The document as the reader sees it, read in a world of the app's own; a page
         // that has moved on by then is not kept under the address it left.
-        function onSaveRequested() {
+        function onSaveRequested(script) {
             const address = view.url;
-            view.runJavaScript("(document.doctype ? '<!doctype html>' : '') + document.documentElement.outerHTML",
-                               WebEngineScript.ApplicationWorld, document => {
+            view.runJavaScript(script, WebEngineScript.ApplicationWorld, document => {
                 if (typeof document === "string" && view.url === address)
                     view.controller.offline.keep(address, document);
             });
