@@ -1,3 +1,4 @@
+#include "appdisplay.h"
 #include "apprunner.h"
 #include "appprocess.h"
 #include "colours.h"
@@ -37,25 +38,6 @@ const QColor newerPage{"#ffe0b2"};
 // The background of the reader's own file outside the app's folders.
 const QColor outsideColour{"#ff00ff"};
 const QString notice = QStringLiteral("Деректер сақталмайды: қалтаға жазу мүмкін емес");
-
-// The app's window on the display: a fresh home puts its default size in the screen's middle.
-QRect appWindow()
-{
-    QRect window(0, 0, 420, 860);
-    window.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
-    return window;
-}
-
-// The page's part of the window, clear of the bars, and the band where a snackbar shows.
-QRect pageArea()
-{
-    return appWindow().adjusted(20, 120, -20, -200);
-}
-
-QRect snackbarBand()
-{
-    return QRect(appWindow().left() + 20, appWindow().bottom() - 150, appWindow().width() - 40, 80);
-}
 
 // The whole display, whichever process draws on it.
 QImage display()

@@ -1,3 +1,4 @@
+#include "appdisplay.h"
 #include "apprunner.h"
 #include "appprocess.h"
 #include "colours.h"
@@ -34,23 +35,6 @@ constexpr qint64 promisedWindowMs = 2000;
 // A second launch hands over within 2 s.
 constexpr qint64 promisedHandOverMs = 2000;
 const QColor coverColour{"#20c040"};
-
-QRect appWindow()
-{
-    QRect window(0, 0, 420, 860);
-    window.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
-    return window;
-}
-
-QRect pageArea()
-{
-    return appWindow().adjusted(20, 120, -20, -200);
-}
-
-QRect snackbarBand()
-{
-    return QRect(appWindow().left() + 20, appWindow().bottom() - 150, appWindow().width() - 40, 80);
-}
 
 QColor pageColour()
 {
