@@ -126,6 +126,7 @@ private slots:
         }
         QVERIFY2(drawnAfter >= 0, "no copy");
         QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
+        qInfo("the copy %lld ms after the first frame", drawnAfter);
         QVERIFY(visibleTexts(app.window()->contentItem()).filter(QRegularExpression("^Байланыс баяу · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$")).size() == 1);
         QVERIFY(app.lastLoadLasted() < 0);
         shoot(app, "slow-start-copy");
@@ -165,6 +166,7 @@ private slots:
         }
         QVERIFY2(drawnAfter >= 0, "no copy with its style");
         QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
+        qInfo("the copy %lld ms after the first frame", drawnAfter);
         shoot(app, "slow-start-styled-copy");
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 20000);
         // The live page's sheets only.

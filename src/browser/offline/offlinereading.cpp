@@ -60,10 +60,10 @@ void OfflineReading::loadStarted(const QUrl &address)
     m_startLoad = m_starting;
     m_starting = false;
     if (m_startLoad) {
-        // The start page's copy is laid out at once, to be shown right after the first frame.
-        prepareCopy();
+        // Laid out shortly after the first frame, not at once: a fast network's page has
+        // come by then, and the copy's view would only have held it up.
         if (m_framed)
-            m_slowTimer.start(startCopyMs);
+            startCopyTimers();
         return;
     }
     m_prepareTimer.start(prepareCopyMs);
@@ -75,8 +75,17 @@ void OfflineReading::firstFrameShown()
     if (m_framed)
         return;
     m_framed = true;
+    m_framedAt.start();
     if (m_startLoad)
-        m_slowTimer.start(startCopyMs);
+        startCopyTimers();
+}
+
+void OfflineReading::startCopyTimers()
+{
+    // Counted from the first frame, whichever came first of it and the load.
+    const int since = int(m_framedAt.elapsed());
+    m_prepareTimer.start(std::max(0, startPrepareMs - since));
+    m_slowTimer.start(std::max(0, startCopyMs - since));
 }
 
 void OfflineReading::answerArrived()

@@ -4,6 +4,7 @@
 #include "pagefailures.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
@@ -56,7 +57,8 @@ public:
     // the copy's frame take the rest of 0.2 s). The copy is laid out a little before.
     static constexpr int slowCopyMs = 1500;
     static constexpr int prepareCopyMs = 1000;
-    static constexpr int startCopyMs = 150;
+    static constexpr int startCopyMs = 120;
+    static constexpr int startPrepareMs = 50;
     // How long an answer from a page may take.
     static constexpr int answerMs = 250;
     // A site silent this long: the load is given up as no network.
@@ -135,6 +137,7 @@ private:
     void loadEnded();
     void prepareCopy();
     void checkPaint();
+    void startCopyTimers();
     void noAnswer();
     void scheduleRetry();
     void watchNetwork();
@@ -150,6 +153,7 @@ private:
     // The app's first load, and whether its first frame is on screen.
     bool m_starting = true;
     bool m_framed = false;
+    QElapsedTimer m_framedAt;
     bool m_startLoad = false;
     qint64 m_loadStartedAt = 0;
     Question m_asked = Question::None;
