@@ -10,9 +10,9 @@ which the page tells the server with its own clock. Run inside tools/slow-link, 
     slowlink.py BUILD PORT ROUNDS        the benchmark (this process: the client's side)
     slowlink.py serve PORT               the site (started in the server's namespace)
 """
-import ctypes
 import http.server
 import os
+import queue
 import random
 import shutil
 import signal
@@ -24,6 +24,8 @@ import tempfile
 import threading
 import time
 import zlib
+
+from screen import Screen
 
 # The page's text has a colour of its own, which nothing else on the screen uses.
 TEXT_RGB = (0xb4, 0x10, 0x28)
@@ -95,6 +97,8 @@ def serve(port):
             path, _, query = self.path.partition("?")
             if path == "/loaded":
                 print(f"loaded {query.partition('=')[2]}", flush=True)
+            elif path == "/amp":
+                print(f"requested {time.time()}", flush=True)
             kind, cache, body = pages.get(path, ("text/plain", "no-store", b""))
             self.send_response(200 if body else 204)
             self.send_header("Content-Type", kind)
@@ -125,65 +129,34 @@ def relay(port, host):
         except OSError:
             pass
 
+    # Each connection's handshake over the link in a thread of its own: connections opened
+    # together cross the link together, as they would without the relay.
+    def carry(client):
+        try:
+            site = socket.create_connection((host, port))
+        except OSError:
+            client.close()
+            return
+        for end in (client, site):
+            end.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        threading.Thread(target=pipe, args=(site, client), daemon=True).start()
+        pipe(client, site)
+
     def accept():
         while True:
             client, _ = listener.accept()
-            site = socket.create_connection((host, port))
-            for end in (client, site):
-                end.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            threading.Thread(target=pipe, args=(client, site), daemon=True).start()
-            threading.Thread(target=pipe, args=(site, client), daemon=True).start()
+            threading.Thread(target=carry, args=(client,), daemon=True).start()
     threading.Thread(target=accept, daemon=True).start()
 
 
-class Screen:
-    """The X screen's pixels, through Xlib."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XGetImage.restype = ctypes.c_void_p
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x.XDisplayWidth.argtypes = self.x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            sys.exit("no X display")
-        self.root = self.x.XDefaultRootWindow(self.display)
-        self.width = self.x.XDisplayWidth(self.display, 0)
-        # The top of the screen only, which is quicker to read: both windows stand at its
-        # top and the page's heading comes first.
-        self.height = min(self.x.XDisplayHeight(self.display, 0), 512)
-        # A 32-bit pixel is blue, green, red, pad. The inside of a letter's stroke has the
-        # colour itself; two such pixels side by side are text.
-        self.text = bytes(reversed(TEXT_RGB))
-
-    def shows_text(self):
-        image = self.x.XGetImage(self.display, self.root, 0, 0, self.width, self.height, 0xffffffff, 2)  # ZPixmap
-        if not image:
-            return False
-        # XImage: width, height, xoffset, format, data (a pointer), ...; bytes_per_line after 7 ints.
-        fields = ctypes.cast(image, ctypes.POINTER(ctypes.c_int))
-        data = ctypes.cast(image, ctypes.POINTER(ctypes.c_void_p))[2]
-        bytes_per_line = fields[11]
-        pixels = ctypes.string_at(data, bytes_per_line * self.height)
-        self.x.XDestroyImage(ctypes.c_void_p(image))
-        at = pixels.find(self.text)
-        while at >= 0:
-            if at % 4 == 0 and pixels[at + 4:at + 7] == self.text:
-                return True
-            at = pixels.find(self.text, at + 1)
-        return False
-
-
-def run_once(command, home, screen, loads):
-    """Seconds from the launch to the first text on screen and to the load event."""
+def run_once(command, home, screen, loads, requests):
+    """Seconds from the launch to the first text on screen, to the load event and to the
+    page's request at the site."""
     env = dict(os.environ, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_CONFIG_HOME=home)
-    while not loads.empty():
-        loads.get()
-    if screen.shows_text():
+    for waiting in (loads, requests):
+        while not waiting.empty():
+            waiting.get()
+    if screen.shows_pair(TEXT_RGB):
         raise RuntimeError("text on the screen before the launch")
     launched = time.time()
     process = subprocess.Popen([part.format(home=home) for part in command], env=env,
@@ -191,13 +164,14 @@ def run_once(command, home, screen, loads):
     try:
         text = None
         while text is None:
-            if screen.shows_text():
+            if screen.shows_pair(TEXT_RGB):
                 text = time.time() - launched
             elif time.time() - launched > 60:
                 raise RuntimeError(f"{command[0]} never showed the page's text")
             else:
                 time.sleep(0.005)
         load = loads.get(timeout=60) / 1000 - launched
+        requested = requests.get(timeout=60) - launched
         # Its kept copy written, its cache flushed, as a reader's run goes on.
         time.sleep(1.5)
     finally:
@@ -209,9 +183,9 @@ def run_once(command, home, screen, loads):
             process.wait()
     # The window gone from the screen before the next launch.
     deadline = time.time() + 10
-    while screen.shows_text() and time.time() < deadline:
+    while screen.shows_pair(TEXT_RGB) and time.time() < deadline:
         time.sleep(0.05)
-    return text, load
+    return text, load, requested
 
 
 def programs(build, address):
@@ -239,10 +213,13 @@ def main():
                               stdout=subprocess.PIPE, text=True)
     if server.stdout.readline().strip() != "serving":
         sys.exit("the site did not start")
-    import queue
-    loads = queue.Queue()
-    threading.Thread(target=lambda: [loads.put(float(line.split()[1])) for line in server.stdout
-                                     if line.startswith("loaded ")], daemon=True).start()
+    loads, requests = queue.Queue(), queue.Queue()
+
+    def read_site():
+        for line in server.stdout:
+            kind, _, at = line.partition(" ")
+            {"loaded": loads, "requested": requests}.get(kind, queue.Queue()).put(float(at))
+    threading.Thread(target=read_site, daemon=True).start()
     relay(port, host)
     screen = Screen()
     commands = programs(build, address)
@@ -251,13 +228,13 @@ def main():
         for column, kept in (("warm", True), ("first start", False)):
             homes = {name: tempfile.TemporaryDirectory() for name in commands}
             for name, command in commands.items():
-                run_once(command, homes[name].name, screen, loads)  # the warm-up round
+                run_once(command, homes[name].name, screen, loads, requests)  # the warm-up round
             figures = []
             for number in range(rounds):
                 result = {}
                 for name, command in commands.items():
                     home = homes[name] if kept else tempfile.TemporaryDirectory()
-                    result[name] = run_once(command, home.name, screen, loads)
+                    result[name] = run_once(command, home.name, screen, loads, requests)
                 figures.append(result)
                 print(f"slow link, {column}: round {number + 1}/{rounds} done", file=sys.stderr)
             columns[column] = figures
@@ -271,7 +248,7 @@ def main():
     print("| figure | column | app | Chromium | app/Chromium |")
     print("|---|---|---|---|---|")
     for column, figures in columns.items():
-        for index, figure in enumerate(("first text on screen", "load event")):
+        for index, figure in enumerate(("first text on screen", "load event", "page requested at the site")):
             cells = []
             for name in commands:
                 values = [r[name][index] for r in figures]
