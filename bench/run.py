@@ -6,6 +6,7 @@ the app's tab switching and scrolling. Two columns: each program keeps its data 
 across its runs, or every run starts from an empty one (the first start). Prints medians,
 the medians of the per-round ratios with their lowest and highest, and the start-up
 trace's marks."""
+import glob
 import http.server
 import math
 import os
@@ -20,6 +21,7 @@ import threading
 import time
 
 from proctree import cpu_ticks, memory_kib, tree
+from screen import Screen
 
 BUILD = sys.argv[1]
 PORT = int(sys.argv[2])
@@ -32,6 +34,10 @@ SERVER_MARK = "page requested at the server"
 RENDERERS = {"software": {"QT_QUICK_BACKEND": "software"}, "OpenGL": {"QSG_RHI_BACKEND": "opengl"}}
 # The ratios printed: the app under each renderer against the bare window as it ships
 # (Qt's default, OpenGL), and against the bare window under the same renderer.
+# The kept copy's banner, across the window under the title bar (AppTheme's surfaceContainer):
+# nothing else in the window's upper part has that colour over so wide a row.
+BANNER_RGB = (0xF3, 0xED, 0xF7)
+BANNER_WIDTH = 400
 RATIOS = [("app, software", "bare"), ("app, OpenGL", "bare"), ("app, software", "bare, software"),
           ("app, software", "Chromium")]
 
@@ -195,6 +201,37 @@ def print_column(name, rounds, commands):
                                           for p in traced) + " |")
 
 
+def copy_first(server, launches):
+    """Launches of the app with its start page kept, the screen read every 50 ms from the
+    launch to a second after the load event: how many showed the kept copy's banner."""
+    screen = Screen(rows=400)
+    home = tempfile.TemporaryDirectory()
+    env = dict(os.environ, XDG_DATA_HOME=home.name, XDG_CACHE_HOME=home.name, XDG_CONFIG_HOME=home.name,
+               **RENDERERS["software"])
+    command = [os.path.join(BUILD, "bench/quorvel_bench")]
+    shown, shots = 0, 0
+    for launch in range(launches + 1):  # the first keeps the page
+        if launch == 1 and not glob.glob(f"{home.name}/**/offline/*.html", recursive=True):
+            sys.exit("the start page was not kept")
+        server.loaded.clear()
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seen, ends, started = False, None, time.time()
+        try:
+            while ends is None or time.time() < ends:
+                if time.time() - started > 60:
+                    sys.exit("the app never reported its load event")
+                seen = screen.shows_band(BANNER_RGB, BANNER_WIDTH) or seen
+                shots += launch > 0
+                if ends is None and server.loaded.is_set():
+                    ends = time.time() + 1
+                time.sleep(0.05)
+        finally:
+            process.send_signal(signal.SIGTERM)
+            process.wait(10)
+        shown += launch > 0 and seen
+    return shown, shots
+
+
 def probe(name, environment):
     return subprocess.run([os.path.join(BUILD, f"bench/quorvel_{name}")], capture_output=True, text=True,
                           env=dict(os.environ, **environment))
@@ -204,6 +241,7 @@ def main():
     server = Server(("127.0.0.1", PORT), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     commands = programs()
+    flashed, shots = copy_first(server, PAIRS)
     columns = {"kept folders": run_column("kept folders", True, commands, server),
                "first start": run_column("first start", False, commands, server)}
     server.shutdown()
@@ -214,6 +252,8 @@ def main():
     print("column is the app as it ships on a machine without a GPU render node.")
     for name, rounds in columns.items():
         print_column(name, rounds, commands)
+    print(f"\nApp alone, its start page kept, the screen read every 50 ms from the launch to 1 s after the "
+          f"load event ({shots} reads): the kept copy shown in {flashed} of {PAIRS} launches")
 
     switches = probe("tabswitch", {})
     times = [float(t) for t in re.findall(r"^switch ([\d.]+) ms", switches.stdout, re.M)]
