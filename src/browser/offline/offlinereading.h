@@ -54,7 +54,9 @@ public:
     static constexpr int longestRetryMs = 60000;
     // A live page with nothing painted this long after its load started shows its copy
     // while the load goes on; at start, this long after the first frame (the check and
-    // the copy's frame take the rest of 0.2 s). The copy is laid out a little before.
+    // the copy's frame take the rest of 0.2 s). The copy is laid out before, for a load
+    // still under way then: at start, early enough to be ready, late enough that a fast
+    // network's page has come without waiting behind it.
     static constexpr int slowCopyMs = 1500;
     static constexpr int prepareCopyMs = 1000;
     static constexpr int startCopyMs = 120;
