@@ -356,6 +356,9 @@ def newer_version():
         window = wait_for(app_window)
         banner = wait_for(lambda: [name for role, name in described(window) if name.startswith("Байланыс баяу")], 10)
         check(bool(banner), f"newer version: the kept copy under its banner: {banner}")
+        # As a reader does: the copy's text seen, then the wheel.
+        check(wait_for(lambda: shown(window, "heading", "Баяу сайттың жаңалықтары"), 10),
+              "newer version: the copy's text on screen")
         x, y, width, height = extents(window)
         for _ in range(3):  # the wheel, down, over the copy
             pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "b5c")
