@@ -32,12 +32,12 @@ TRACE = re.compile(r"^startup\s+([\d.]+) ms (.+)$")
 FIGURES = ["first frame (s)", "load event (s)", "RSS (MiB)", "PSS (MiB)", "idle CPU (s per 5 s)"]
 SERVER_MARK = "page requested at the server"
 RENDERERS = {"software": {"QT_QUICK_BACKEND": "software"}, "OpenGL": {"QSG_RHI_BACKEND": "opengl"}}
-# The ratios printed: the app under each renderer against the bare window as it ships
-# (Qt's default, OpenGL), and against the bare window under the same renderer.
 # The kept copy's banner, across the window under the title bar (AppTheme's surfaceContainer):
 # nothing else in the window's upper part has that colour over so wide a row.
 BANNER_RGB = (0xF3, 0xED, 0xF7)
 BANNER_WIDTH = 400
+# The ratios printed: the app under each renderer against the bare window as it ships
+# (Qt's default, OpenGL), and against the bare window under the same renderer.
 RATIOS = [("app, software", "bare"), ("app, OpenGL", "bare"), ("app, software", "bare, software"),
           ("app, software", "Chromium")]
 
