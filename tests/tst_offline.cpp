@@ -92,8 +92,6 @@ private slots:
     void keptCopyHasItsStyle()
     {
         QFETCH(bool, siteGone);
-        const QColor pageColour{"#f5dcc8"};
-        const QColor bandColour{"#1c5a8a"};
         server->setStartPage("styled");
         readStartPage();
         if (QTest::currentTestFailed())
@@ -113,19 +111,11 @@ private slots:
             server->neverAnswer("/styles/look.css");
         }
         AppRunner app;
-        const auto styled = [&app, &pageColour, &bandColour](const QImage &picture) {
+        const qint64 drawnAfter = app.drawnAfterFirstFrame([&app](const QImage &picture) {
             const int right = app.browser()->width() - 6;
-            return picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == bandColour
-                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == pageColour;
-        };
-        qint64 drawnAfter = -1;
-        QElapsedTimer waited;
-        waited.start();
-        while (drawnAfter < 0 && waited.elapsed() < 10000) {
-            QTest::qWait(5);
-            if (styled(app.grab()))
-                drawnAfter = app.sinceFirstFrame();
-        }
+            return picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == colours::styledBand
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == colours::styledPage;
+        }, 10000);
         QVERIFY2(drawnAfter >= 0, "the copy never showed with its style");
         QCOMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
         // Text at most 0.2 s after the first frame, whatever the network.

@@ -8,7 +8,6 @@
 #include "picture.h"
 #include "slowlink.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,10 +16,6 @@ namespace {
 const QColor pageColour{"#d6f0d0"};
 const QColor headingColour{"#2e6b2e"};
 const QColor bannerColour{"#f3edf7"};
-// The styled page's background and band, from its stylesheet and the one that imports
-// (tests/fixtures/styled.html).
-const QColor styledPageColour{"#f5dcc8"};
-const QColor bandColour{"#1c5a8a"};
 // Down the browser, in px: a line of the first paragraph in the copy, under the banner.
 constexpr int wordY = 242;
 // ... and its link, "Екінші бет".
@@ -111,20 +106,17 @@ private slots:
             return;
 
         AppRunner app;
-        qint64 drawnAfter = -1;
-        QElapsedTimer waited;
-        waited.start();
-        while (drawnAfter < 0 && waited.elapsed() < 5000) {
-            QTest::qWait(5);
-            const QImage picture = app.grab();
-            if (copyIn(picture, app)) {
-                drawnAfter = app.sinceFirstFrame();
-                // The loading line over its banner, in the same frame.
-                const QPoint line = app.browser()->mapToScene(QPointF(0, 1)).toPoint();
-                QVERIFY(picture::contains(picture, QRect(line, QSize(app.window()->width(), 2)), colours::progressTrack));
-            }
-        }
+        bool lineWithCopy = false;
+        const qint64 drawnAfter = app.drawnAfterFirstFrame([&app, &lineWithCopy](const QImage &picture) {
+            if (!copyIn(picture, app))
+                return false;
+            // The loading line over its banner, in the same frame.
+            const QPoint line = app.browser()->mapToScene(QPointF(0, 1)).toPoint();
+            lineWithCopy = picture::contains(picture, QRect(line, QSize(app.window()->width(), 2)), colours::progressTrack);
+            return true;
+        }, 5000);
         QVERIFY2(drawnAfter >= 0, "no copy");
+        QVERIFY(lineWithCopy);
         QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
         qInfo("the copy %lld ms after the first frame", drawnAfter);
         QVERIFY(visibleTexts(app.window()->contentItem()).filter(QRegularExpression("^Байланыс баяу · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$")).size() == 1);
@@ -150,20 +142,12 @@ private slots:
         server->clear();
 
         AppRunner app;
-        const auto styledCopyIn = [&app](const QImage &picture) {
+        const qint64 drawnAfter = app.drawnAfterFirstFrame([&app](const QImage &picture) {
             const int right = app.browser()->width() - 6;
             return picture.pixelColor(topPoint(app)) == bannerColour
-                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == bandColour
-                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == styledPageColour;
-        };
-        qint64 drawnAfter = -1;
-        QElapsedTimer waited;
-        waited.start();
-        while (drawnAfter < 0 && waited.elapsed() < 5000) {
-            QTest::qWait(5);
-            if (styledCopyIn(app.grab()))
-                drawnAfter = app.sinceFirstFrame();
-        }
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 120)).toPoint()) == colours::styledBand
+                && picture.pixelColor(app.browser()->mapToScene(QPointF(right, 400)).toPoint()) == colours::styledPage;
+        }, 5000);
         QVERIFY2(drawnAfter >= 0, "no copy with its style");
         QVERIFY2(drawnAfter <= 200, qPrintable(QStringLiteral("the copy %1 ms after the first frame").arg(drawnAfter)));
         qInfo("the copy %lld ms after the first frame", drawnAfter);

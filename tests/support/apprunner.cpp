@@ -129,6 +129,18 @@ void AppRunner::pressBack()
     QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
 }
 
+qint64 AppRunner::drawnAfterFirstFrame(const std::function<bool(const QImage &)> &shows, int timeoutMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        QTest::qWait(5);
+        if (shows(grab()))
+            return sinceFirstFrame();
+    }
+    return -1;
+}
+
 QImage AppRunner::grab() const
 {
     // The software renderer's grab does not say its scale; the OpenGL one does.

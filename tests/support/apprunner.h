@@ -6,6 +6,7 @@
 #include "touchscreen.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QWebEngineLoadingInfo>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class MainScreenState;
@@ -68,6 +70,9 @@ public:
         const qint64 at = m_firstFrameAt.load();
         return at < 0 ? -1 : m_loads.clock.elapsed() - at;
     }
+    // How long after the first frame the window first showed what shows() looks for,
+    // grabbed every few ms for up to timeoutMs; -1 if it never did.
+    qint64 drawnAfterFirstFrame(const std::function<bool(const QImage &)> &shows, int timeoutMs) const;
     // Loads a fixture page the way the app loads its start page.
     void load(const QString &pathAndQuery);
     // A real click on the page, once its first frame (of the given colour at that
