@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "slowlink.h"
 
+#include <QQmlComponent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -50,6 +51,19 @@ private:
     {
         return visibleTexts(app.window()->contentItem()).contains(QStringLiteral("Жаңа нұсқасы дайын"));
     }
+
+    // The copy's view, as read ahead by the browser's view; null when it is not.
+    static QQmlComponent *aheadIn(const QQuickItem *item)
+    {
+        if (item->metaObject()->indexOfProperty("ahead") >= 0)
+            return qvariant_cast<QQmlComponent *>(item->property("ahead"));
+        for (const QQuickItem *child : item->childItems()) {
+            if (QQmlComponent *found = aheadIn(child))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQmlComponent *aheadIn(AppRunner &app) { return aheadIn(app.window()->contentItem()); }
 
     static void shoot(AppRunner &app, const QString &name)
     {
@@ -156,6 +170,32 @@ private slots:
         // The live page's sheets only.
         QCOMPARE(server->count("/styles/look.css"), 1);
         QCOMPARE(server->count("/styles/band.css"), 1);
+    }
+
+    // The copy's view has its files read ahead only while the start's copy may be due: from
+    // the first frame of a start with a copy kept until that load ends; at a start with
+    // none, never.
+    void copyViewReadAhead()
+    {
+        QVERIFY(slowLink::setProfile("3g"));
+        {
+            AppRunner first;
+            QTRY_VERIFY(first.sinceFirstFrame() > 300);
+            QVERIFY(first.lastLoadLasted() < 0);
+            QVERIFY(!offline(first)->isCopyDueSoon());
+            QVERIFY(!aheadIn(first));
+            QTRY_VERIFY_WITH_TIMEOUT(first.showsLoaded("/amp"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(offlineFolder().entryList({"*.html"}, QDir::Files).size(), 1, 5000);
+        }
+        AppRunner app;
+        QTRY_VERIFY(offline(app)->isCopyDueSoon());
+        QVERIFY(app.sinceFirstFrame() >= 0);
+        QQmlComponent *ahead = aheadIn(app);
+        QVERIFY(ahead);
+        QTRY_COMPARE(ahead->status(), QQmlComponent::Ready);
+        QVERIFY(app.lastLoadLasted() < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 20000);
+        QVERIFY(!offline(app)->isCopyDueSoon());
     }
 
     // A trickle: on a later load the copy is drawn 1.5 s after the load began, while the

@@ -210,6 +210,13 @@ OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
     return {};
 }
 
+bool OfflineCopies::lists(const QUrl &address) const
+{
+    const QUrl wanted = withoutFragment(address);
+    const QMutexLocker locked(&m_lock);
+    return std::any_of(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+}
+
 qsizetype OfflineCopies::count() const
 {
     const QMutexLocker locked(&m_lock);

@@ -40,6 +40,8 @@ public:
     // The kept copy of address with its document, if there is a whole one (address empty
     // otherwise). A copy whose bytes no longer match its checksum is removed.
     Copy find(const QUrl &address);
+    // Whether the index lists a copy of address; its file is neither read nor checked.
+    bool lists(const QUrl &address) const;
 
     qsizetype count() const;
     qint64 bytes() const;

@@ -86,6 +86,15 @@ void OfflineReading::startCopyTimers()
     const int since = int(m_framedAt.elapsed());
     m_prepareTimer.start(std::max(0, startPrepareMs - since));
     m_slowTimer.start(std::max(0, startCopyMs - since));
+    setDueSoon(m_copies.lists(m_loading));
+}
+
+void OfflineReading::setDueSoon(bool dueSoon)
+{
+    if (dueSoon == m_dueSoon)
+        return;
+    m_dueSoon = dueSoon;
+    emit copyDueSoonChanged();
 }
 
 void OfflineReading::answerArrived()
@@ -100,6 +109,7 @@ void OfflineReading::loadEnded()
     m_prepareTimer.stop();
     unask();
     m_startLoad = false;
+    setDueSoon(false);
 }
 
 // Answers the page's document with its own stylesheets written in.

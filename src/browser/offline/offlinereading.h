@@ -34,6 +34,9 @@ class OfflineReading : public QObject
     Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY changed)
     // The copy is laid out out of sight, to be shown at once if the live page stays blank.
     Q_PROPERTY(bool copyPrepared READ isCopyPrepared NOTIFY changed)
+    // A copy may be due in a moment: the start's load is under way past the first frame,
+    // with a copy of its address kept.
+    Q_PROPERTY(bool copyDueSoon READ isCopyDueSoon NOTIFY copyDueSoonChanged)
     // The live page has loaded under a copy the reader has started reading.
     Q_PROPERTY(bool newerReady READ isNewerReady NOTIFY changed)
     Q_PROPERTY(QString banner READ banner NOTIFY changed)
@@ -97,6 +100,7 @@ public:
     QString copyDocument() const;
     QUrl copyAddress() const { return m_copy.address; }
     bool isCopyPrepared() const { return m_prepared; }
+    bool isCopyDueSoon() const { return m_dueSoon; }
     bool isNewerReady() const { return m_newerReady; }
     QString banner() const;
     QString failureTitle() const { return m_failure.title; }
@@ -111,6 +115,7 @@ public:
 signals:
     void changed();
     void activeChanged();
+    void copyDueSoonChanged();
     // Load the failed address again; over its own error page that replaces the entry.
     void retryRequested(const QUrl &address);
     // Run script in a world of the app's own in the page shown, and hand its answer, the
@@ -140,6 +145,7 @@ private:
     void prepareCopy();
     void checkPaint();
     void startCopyTimers();
+    void setDueSoon(bool dueSoon);
     void noAnswer();
     void scheduleRetry();
     void watchNetwork();
@@ -157,6 +163,7 @@ private:
     bool m_framed = false;
     QElapsedTimer m_framedAt;
     bool m_startLoad = false;
+    bool m_dueSoon = false;
     qint64 m_loadStartedAt = 0;
     Question m_asked = Question::None;
     PageFailure m_failure;
