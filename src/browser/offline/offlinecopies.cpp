@@ -194,11 +194,16 @@ void OfflineCopies::forget(const QString &file)
         commit(next);
 }
 
-OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
+QList<OfflineCopies::Copy>::const_iterator OfflineCopies::entryOf(const QUrl &address) const
 {
     const QUrl wanted = withoutFragment(address);
+    return std::find_if(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+}
+
+OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
+{
     const QMutexLocker locked(&m_lock);
-    const auto kept = std::find_if(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+    const auto kept = entryOf(address);
     if (kept == m_copies.cend())
         return {};
     // Read once, without following a link, and checked: what is shown is what was kept.
@@ -212,9 +217,8 @@ OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
 
 bool OfflineCopies::lists(const QUrl &address) const
 {
-    const QUrl wanted = withoutFragment(address);
     const QMutexLocker locked(&m_lock);
-    return std::any_of(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+    return entryOf(address) != m_copies.cend();
 }
 
 qsizetype OfflineCopies::count() const

@@ -47,6 +47,8 @@ public:
     qint64 bytes() const;
 
 private:
+    // The index's entry for address, or the end; with the lock held.
+    QList<Copy>::const_iterator entryOf(const QUrl &address) const;
     // Reads the index; returns how many entries it listed.
     qsizetype load();
     // On the writer's thread: the steps of a keep, of dropping a copy, of the start's sweep.

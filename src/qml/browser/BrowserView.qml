@@ -51,7 +51,8 @@ Item {
         Component.onCompleted: load()
         // Read and compiled on the engine's loader thread while a copy may be due right after
         // the first frame, so that laying the copy out then waits for no file.
-        readonly property Component ahead: view.controller !== null && view.controller.offline.copyDueSoon
+        readonly property Component ahead: view.controller !== null && view.controller.offline !== null
+                                           && view.controller.offline.copyDueSoon
                                            ? Qt.createComponent("OfflineOverlay.qml", Component.Asynchronous) : null
     }
     Connections {
