@@ -98,6 +98,10 @@ private slots:
         app.tapTab(0);
         app.state()->webViewController()->offline()->setActive(false);
         QTest::qWait(300);
+        // Shown again, a page that ended its renderer comes back with it and ends it again:
+        // the reader's tap comes once it has, not into the page's last moments.
+        if (page == "/oom")
+            QTRY_VERIFY_WITH_TIMEOUT(app.browser()->property("rendererLost").toBool(), 5000);
         if (!server)
             server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
         server->setAnswer(FixtureServer::Answer::Pages);
