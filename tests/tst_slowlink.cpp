@@ -53,17 +53,11 @@ private:
     }
 
     // The copy's view, as read ahead by the browser's view; null when it is not.
-    static QQmlComponent *aheadIn(const QQuickItem *item)
+    static QQmlComponent *aheadIn(AppRunner &app)
     {
-        if (item->metaObject()->indexOfProperty("ahead") >= 0)
-            return qvariant_cast<QQmlComponent *>(item->property("ahead"));
-        for (const QQuickItem *child : item->childItems()) {
-            if (QQmlComponent *found = aheadIn(child))
-                return found;
-        }
-        return nullptr;
+        const QQuickItem *overlay = itemNamed(app.window()->contentItem(), QStringLiteral("offlineOverlay"));
+        return overlay ? qvariant_cast<QQmlComponent *>(overlay->property("ahead")) : nullptr;
     }
-    static QQmlComponent *aheadIn(AppRunner &app) { return aheadIn(app.window()->contentItem()); }
 
     static void shoot(AppRunner &app, const QString &name)
     {

@@ -38,6 +38,7 @@ Item {
     // a page fails, so the style's controls load only then.
     Loader {
         id: offlineOverlay
+        objectName: "offlineOverlay"
         anchors.fill: parent
         z: 1
         active: view.controller !== null && view.controller.offline !== null
