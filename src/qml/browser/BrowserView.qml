@@ -50,11 +50,16 @@ Item {
         }
         onActiveChanged: load()
         Component.onCompleted: load()
-        // Read and compiled on the engine's loader thread while a copy may be due right after
-        // the first frame, so that laying the copy out then waits for no file.
-        readonly property Component ahead: view.controller !== null && view.controller.offline !== null
-                                           && view.controller.offline.copyDueSoon
-                                           ? Qt.createComponent("OfflineOverlay.qml", Component.Asynchronous) : null
+        // Read and compiled on the engine's loader thread once a copy may be due right after
+        // the first frame, so that laying the copy out then waits for no file. Made once and
+        // owned by this loader: one dropped while still loading broke the app's end (Qt 6.8).
+        property Component ahead: null
+        readonly property bool aheadDue: view.controller !== null && view.controller.offline !== null
+                                         && view.controller.offline.copyDueSoon
+        onAheadDueChanged: {
+            if (aheadDue && ahead === null)
+                ahead = Qt.createComponent("OfflineOverlay.qml", Component.Asynchronous, offlineOverlay);
+        }
     }
     Connections {
         target: offlineOverlay.item
