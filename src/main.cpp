@@ -3,6 +3,7 @@
 #include "backendregistration.h"
 #include "keptdata.h"
 #include "pagememory.h"
+#include "readerhome.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
 #include "singleinstance.h"
@@ -34,6 +35,11 @@ int main(int argc, char *argv[])
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
         std::printf("quorvel %s\n", appIdentity::version);
         return 0;
+    }
+    // Before Qt and the engine read it.
+    if (QByteArray why; !readerHome::settle(&why)) {
+        std::fprintf(stderr, "quorvel: cannot start: %s\n", why.constData());
+        return 1;
     }
     // X11's window class, which launchers match against the desktop entry's StartupWMClass;
     // Wayland's app id is the desktop file name set below.

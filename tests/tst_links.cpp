@@ -178,7 +178,10 @@ private slots:
         const QString tel = QStringLiteral("tel:+7%E2%80%AEgnp.exe%E2%80%AC700");
         QTest::newRow("a bidi override in a telephone number")
             << QStringLiteral("tel:+7\u202Egnp.exe\u202C700") << tel << tel << tel << false;
-        // (The engine drops a byte order mark from a link's address itself.)
+        const QString bom = QStringLiteral("steam://run/%EF%BB%BFfdp.exe%EF%BB%BF/harmless");
+        QTest::newRow("a byte order mark") << QStringLiteral("steam://run/\uFEFFfdp.exe\uFEFF/harmless") << bom << bom << bom << true;
+        const QString filler = QStringLiteral("steam://run/%E1%85%9Ffdp.exe%E3%85%A4/harmless");
+        QTest::newRow("Hangul fillers") << QStringLiteral("steam://run/\u115Ffdp.exe\u3164/harmless") << filler << filler << filler << true;
         const QString invisible = QStringLiteral("steam:%E2%80%8Bb%E2%81%A6c%E2%80%8Fd");
         QTest::newRow("zero-width, isolate and direction marks")
             << QStringLiteral("steam:\u200Bb\u2066c\u200Fd") << invisible << invisible << invisible << true;

@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "colours.h"
+#include "fakeopener.h"
 #include "fixtureserver.h"
 #include "folders.h"
 #include "mainscreenstate.h"
@@ -77,6 +78,48 @@ private slots:
         shoot(app, "offline-kept-copy");
         // The failed start is the only entry: the back action leaves, as before.
         QVERIFY(!app.browser()->property("canGoBack").toBool());
+    }
+
+    // A link tapped in the copy goes where the same link of the live page goes, whatever
+    // the start's load waits for: another site's to the desktop's handler, the site's own
+    // into the browser (tests/fixtures/links.html: another site above, the site below).
+    void copyLinksFollowTheLiveRule_data()
+    {
+        // How the site answers the start: it resets every connection, or never answers.
+        QTest::addColumn<bool>("siteSilent");
+        QTest::addColumn<bool>("otherSite");
+        QTest::newRow("another site's, the site resetting") << false << true;
+        QTest::newRow("another site's, the site silent") << true << true;
+        QTest::newRow("the site's own, the site resetting") << false << false;
+        QTest::newRow("the site's own, the site silent") << true << false;
+    }
+
+    void copyLinksFollowTheLiveRule()
+    {
+        QFETCH(bool, siteSilent);
+        QFETCH(bool, otherSite);
+        server->setStartPage("links");
+        readStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        server->setAnswer(siteSilent ? FixtureServer::Answer::Never : FixtureServer::Answer::Reset);
+        server->clear();
+
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        const int pageTop = 56 + 60;
+        const int pageBottom = app.tabPoint(0).y() - 60;
+        const QPoint link = otherSite ? QPoint(app.window()->width() / 2, pageTop + 40)
+                                      : QPoint(app.window()->width() / 2, pageBottom - 40);
+        app.clickPage(link, otherSite ? colours::startPage : QColor("#d8f0d8"));
+        if (otherSite) {
+            QTRY_COMPARE(opener.opened(), QStringList{"https://elsewhere.test/story"});
+            QCOMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        } else {
+            QTRY_VERIFY(server->requests().contains("/second"));
+            QCOMPARE(opener.opened(), QStringList());
+        }
     }
 
     // A copy kept with the page's own stylesheets written in (tests/fixtures/styled.html,

@@ -6,8 +6,10 @@
 #include "offlinereading.h"
 #include "pagetexts.h"
 
-#include <QHostInfo>
 #include <QTest>
+
+#include <netdb.h>
+#include <netinet/in.h>
 
 namespace {
 const QColor reachPage("#d8f0d8");
@@ -26,6 +28,11 @@ QString onHost(const QString &host, const QString &path)
 const QString otherSite = QStringLiteral("elsewhere.test");
 const QString lookAlike = QStringLiteral("notquorvel.test");
 const QString subdomain = QStringLiteral("news.quorvel.test");
+// Names of the loopback that Qt cannot read: xn-- that is no punycode. One is under the
+// site's name, and is not the site's all the same: what Qt cannot read is never the site's.
+const QString unreadable = QStringLiteral("xn--www-.elsewhere.test");
+const QString unreadableBare = QStringLiteral("xn--.elsewhere.test");
+const QString unreadableUnder = QStringLiteral("xn--a-.quorvel.test");
 }
 
 // Pages of other sites than the publication's open in the reader's own browser, never in
@@ -60,9 +67,16 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const QString &host : {otherSite, lookAlike, subdomain}) {
-            QVERIFY2(QHostInfo::fromName(host).addresses().contains(QHostAddress(QHostAddress::LocalHost)),
-                     qPrintable(host + " is not on the loopback: run under tests/ownhosts.sh"));
+        // Asked of the system as the engine asks, by the name as it is: Qt refuses to look
+        // up a name it cannot read.
+        for (const QString &host : {otherSite, lookAlike, subdomain, unreadable, unreadableBare, unreadableUnder}) {
+            addrinfo *found = nullptr;
+            const addrinfo hints{.ai_flags = 0, .ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+            const bool loopback = ::getaddrinfo(host.toLatin1().constData(), nullptr, &hints, &found) == 0 && found
+                                  && reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+            if (found)
+                ::freeaddrinfo(found);
+            QVERIFY2(loopback, qPrintable(host + " is not on the loopback: run under tests/ownhosts.sh"));
         }
     }
     void init() { QVERIFY(restartFixtureServer(server)); }
@@ -149,6 +163,72 @@ private slots:
         QTest::newRow("window.open by itself, 1.5 s after a click's 5 s")
             << "unasked-open" << "page" << clickLifespanMs + 1500 << QStringList();
         QTest::newRow("one click, five navigations") << "many" << "page" << -1 << QStringList{to + "0"};
+    }
+
+    // An address whose host Qt cannot read, which the engine would load: nothing of it
+    // loads inside, and nothing is handed over that the desktop would read otherwise. The
+    // page stays.
+    void unreadableHostsLoadNothing_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("xn-- that is no punycode, clicked") << unreadable << "link";
+        QTest::newRow("xn-- that is no punycode, under the site's name, clicked") << unreadableUnder << "link";
+        QTest::newRow("xn-- alone, by the site's redirect on a click") << unreadableBare << "redirect";
+        QTest::newRow("xn-- that is no punycode, window.open on a click") << unreadable << "open";
+        QTest::newRow("a host with '!', clicked") << otherSite + "!" << "link";
+    }
+
+    void unreadableHostsLoadNothing()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, how);
+        const QString to = onHost(host, "/second");
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        const QString page = reachPath(to, how);
+        app.load(page);
+        QTRY_VERIFY(app.showsLoaded(page));
+        app.clickPage(inPage(app), reachPage);
+        QTRY_VERIFY(server->requests().contains("/report?clicked"));
+        if (how == "redirect")
+            QTRY_VERIFY(server->requests().contains("/redirect?to=" + QString::fromUtf8(QUrl::toPercentEncoding(to))));
+        QTest::qWait(settleMs);
+        QCOMPARE(server->requestsTo(host), QStringList());
+        QCOMPARE(opener.opened(), QStringList());
+        keepsPage(app, page);
+    }
+
+    // The start page that the site sends to another site: the app's own page says so and
+    // offers to try again, never a blank window; nothing of the other site loads.
+    void startSentElsewhere_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("another site") << otherSite;
+        QTest::newRow("a host Qt cannot read") << unreadableBare;
+    }
+
+    void startSentElsewhere()
+    {
+        QFETCH(QString, host);
+        server->setRedirect("/amp", onHost(host, "/second").toUtf8());
+        FakeOpener opener;
+        AppRunner app;
+        const QString cause = QStringLiteral("Сайт бұл бетті басқа сайтқа бағыттады.");
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(cause));
+        QCOMPARE(app.state()->webViewController()->offline()->mode(), OfflineReading::Mode::Failed);
+        QTest::qWait(settleMs);
+        QCOMPARE(server->requestsTo(host), QStringList());
+        QCOMPARE(opener.opened(), QStringList());
+        // The way on: once the site sends its start page home again, trying again shows it.
+        server->setRedirect("/amp", {});
+        QQuickItem *retry = buttonWithText(app.window()->contentItem(), "Қайталау");
+        QVERIFY(retry);
+        QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                          retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#cfe8ff"));
     }
 
     // A redirect, or a script without the reader's click, opens nothing outside, and the

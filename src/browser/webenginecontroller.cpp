@@ -31,7 +31,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
                                        .filePath(QStringLiteral("offline")),
                                    this)),
       m_finder(new PageFinder(this)),
-      m_externalLinks(new ExternalLinks(startAddress().host(), this))
+      m_externalLinks(new ExternalLinks(startAddress(), this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
@@ -199,9 +199,10 @@ bool WebEngineController::admitsNavigation(const QUrl &address, bool mainFrame, 
     // A redirect: the engine says so, or the address comes while a web load under way has
     // had no answer yet (the engine marks a server's redirect to another program as a link).
     using Origin = ExternalLinks::Origin;
-    m_externalLinks->request(address, !mainFrame                      ? Origin::Frame
-                                      : redirected || m_awaitingAnswer ? Origin::Redirect
-                                                                      : Origin::Page);
+    const bool redirect = mainFrame && (redirected || m_awaitingAnswer);
+    m_externalLinks->request(address, !mainFrame ? Origin::Frame : redirect ? Origin::Redirect : Origin::Page);
+    if (redirect)
+        m_offline->sentElsewhere();
     return false;
 }
 
@@ -225,6 +226,14 @@ void WebEngineController::openLink(const QUrl &address)
     // Checked here: the engine reports a view-source: load as its inner address.
     if (m_externalLinks->leaves(address))
         m_externalLinks->choose(address);
+    else if (PageReach::opensAsPage(address))
+        emit loadRequested(address);
+}
+
+void WebEngineController::followCopyLink(const QUrl &address)
+{
+    if (m_externalLinks->leaves(address))
+        m_externalLinks->request(address, ExternalLinks::Origin::Page);
     else if (PageReach::opensAsPage(address))
         emit loadRequested(address);
 }

@@ -69,6 +69,9 @@ public:
     Q_INVOKABLE bool admitsNewWindow(const QUrl &address, bool userInitiated);
     // A link the reader chose to open from the app's own menu, by the same rule.
     Q_INVOKABLE void openLink(const QUrl &address);
+    // A link followed in a kept copy: as a link of the live page, the reader's click
+    // needed, whatever the load under way waits for; the site's own loads in the browser.
+    Q_INVOKABLE void followCopyLink(const QUrl &address);
     // A download the engine asks for, handed over from QML, where its Quick type is known.
     Q_INVOKABLE void takeDownload(QObject *download);
 
@@ -98,5 +101,4 @@ private:
     ExternalLinks *m_externalLinks;
     QQuickWebEngineProfile *m_copyProfile = nullptr;
     QPointer<QQuickItem> m_browser;
-    // The address the page's latest load started with.
 };

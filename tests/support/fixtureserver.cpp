@@ -110,10 +110,12 @@ void FixtureServer::answer(QTcpSocket *socket, const QString &target)
         socket->disconnectFromHost();
         return;
     }
-    if (path == QLatin1String("/redirect")) {
-        const QByteArray to = QUrlQuery(QUrl(target)).queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded).toUtf8();
-        socket->write("HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nCache-Control: no-store\r\nConnection: close\r\n"
-                      "Content-Length: 0\r\n\r\n");
+    const bool redirect = path == QLatin1String("/redirect");
+    if (redirect || m_redirects.contains(path)) {
+        const auto [status, to] = redirect ? qMakePair(302, QUrlQuery(QUrl(target)).queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded).toUtf8())
+                                           : m_redirects.value(path);
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Redirect\r\nLocation: " + to
+                      + "\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
         socket->disconnectFromHost();
         return;
     }

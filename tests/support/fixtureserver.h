@@ -18,7 +18,7 @@
 // "/amp" is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
 // answered with HTTP status NNN; "/loop" redirects to itself;
-// "/redirect?to=ADDRESS" redirects to that address; "/name.png" serves that picture,
+// "/redirect?to=ADDRESS" redirects to that address (and any path set with setRedirect()); "/name.png" serves that picture,
 // "/folder/name.css" that stylesheet.
 // "/file?size=N&name=NAME" serves N bytes of fileBody() as an attachment named NAME
 // (no name given: none in the header); "&mode=drop" drops the connection halfway,
@@ -39,6 +39,13 @@ public:
     void neverAnswer(const QString &path) { m_neverAnswered << path; }
     // The fixture page served as "/amp" ("start" unless set).
     void setStartPage(const QString &name) { m_startPage = name; }
+    // Answers path with a redirect of that status to address; an empty address serves it again.
+    void setRedirect(const QString &path, const QByteArray &address, int status = 302)
+    {
+        m_redirects.insert(path, {status, address});
+        if (address.isEmpty())
+            m_redirects.remove(path);
+    }
 
     bool isListening() const { return m_server.isListening(); }
     QStringList requests() const { return m_requests; }
@@ -83,6 +90,7 @@ private:
     QElapsedTimer m_clock;
     Answer m_answer = Answer::Pages;
     QString m_startPage = QStringLiteral("start");
+    QHash<QString, QPair<int, QByteArray>> m_redirects;
     QHash<QString, QByteArray> m_acceptLanguages;
     QHash<QString, QByteArray> m_saveData;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_held;

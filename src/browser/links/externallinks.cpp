@@ -1,5 +1,7 @@
 #include "externallinks.h"
 
+#include "schemes.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -7,7 +9,7 @@
 #include <QQuickWindow>
 #include <QTouchEvent>
 
-#include <algorithm>
+using links::hasScheme;
 
 namespace {
 // The schemes the browser shows itself (or refuses, see PageReach); any other is handed
@@ -23,15 +25,18 @@ constexpr const char *plainSchemes[] = {"mailto", "tel", "sms"};
 // How long a click lets the page hand an address over: the engine's own user activation.
 constexpr qint64 clickLifespanMs = 5000;
 
-bool hasScheme(const QUrl &address, const auto &schemes)
+// A host as DNS is asked for it: ASCII (an international name in its xn-- form), lower
+// case, without the dot that may end it.
+QString dnsName(const QUrl &address)
 {
-    const QString scheme = address.scheme();
-    return std::any_of(std::begin(schemes), std::end(schemes),
-                       [&scheme](const char *known) { return scheme == QLatin1String(known); });
+    QString host = address.host(QUrl::FullyEncoded);
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host;
 }
 }
 
-ExternalLinks::ExternalLinks(const QString &siteHost, QObject *parent) : QObject(parent), m_siteHost(siteHost)
+ExternalLinks::ExternalLinks(const QUrl &site, QObject *parent) : QObject(parent), m_siteHost(dnsName(site))
 {
     qApp->installEventFilter(this);
 }
@@ -41,15 +46,19 @@ bool ExternalLinks::isExternal(const QUrl &address)
     return !address.scheme().isEmpty() && !hasScheme(address, browserSchemes);
 }
 
+bool ExternalLinks::isSitePage(const QUrl &address) const
+{
+    // Fails closed: the engine loads hosts that Qt cannot read (xn-- that is no punycode, a
+    // '!'), and Qt then gives none. Without a host Qt reads, an address is never the site's.
+    if (!links::isWeb(address) || !address.isValid())
+        return false;
+    const QString host = dnsName(address);
+    return !host.isEmpty() && (host == m_siteHost || host.endsWith(QLatin1Char('.') + m_siteHost));
+}
+
 bool ExternalLinks::isOtherSite(const QUrl &address) const
 {
-    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
-        return false;
-    // QUrl gives the host lower-cased, without a trailing dot only when it had none.
-    QString host = address.host();
-    if (host.endsWith(QLatin1Char('.')))
-        host.chop(1);
-    return !host.isEmpty() && host != m_siteHost && !host.endsWith(QLatin1Char('.') + m_siteHost);
+    return links::isWeb(address) && !isSitePage(address);
 }
 
 bool ExternalLinks::eventFilter(QObject *watched, QEvent *event)
@@ -108,6 +117,10 @@ void ExternalLinks::choose(const QUrl &address)
 
 void ExternalLinks::hand(const QUrl &address, Origin origin)
 {
+    // What Qt cannot read, or a page with no host, would reach the desktop as something
+    // else than the reader was shown: nothing opens, and the page stays.
+    if (!address.isValid() || (links::isWeb(address) && address.host().isEmpty()))
+        return;
     if (isOtherSite(address) || (origin != Origin::Frame && hasScheme(address, plainSchemes)))
         QDesktopServices::openUrl(address);
     else

@@ -3,10 +3,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 // Addresses a page hands to another program: other sites' pages, to the reader's own
 // browser, and other schemes (mailto:, tel:, steam:, ...). The engine is never let to open
@@ -22,15 +21,19 @@ class ExternalLinks : public QObject
     Q_PROPERTY(QUrl asked READ asked NOTIFY askedChanged)
 
 public:
-    // siteHost: the publication's; it and the hosts under it are the app's own pages.
-    explicit ExternalLinks(const QString &siteHost, QObject *parent = nullptr);
+    // site: the publication's address; its host and the hosts under it are the app's own pages.
+    explicit ExternalLinks(const QUrl &site, QObject *parent = nullptr);
 
     // The browser, inside which the reader's clicks count.
     void setBrowser(QQuickItem *browser) { m_browser = browser; }
 
     // Whether address belongs to another program: a scheme the browser does not show.
     static bool isExternal(const QUrl &address);
-    // Whether address is a web page of another site than the publication's.
+    // Whether address is a web page of the publication's site: one whose host Qt reads and
+    // is the site's or one under it.
+    bool isSitePage(const QUrl &address) const;
+    // Whether address is a web page of another site than the publication's: any other web
+    // address, one that Qt cannot read included.
     bool isOtherSite(const QUrl &address) const;
     // Whether the page's own view leaves address to another program.
     bool leaves(const QUrl &address) const { return isExternal(address) || isOtherSite(address); }
@@ -65,6 +68,7 @@ private:
     void hand(const QUrl &address, Origin origin);
     void ask(const QUrl &address);
 
+    // In DNS's form (dnsName()).
     QString m_siteHost;
     QPointer<QQuickItem> m_browser;
     // Since the reader's last click in the page; invalid once used up.

@@ -1,8 +1,10 @@
 #include "pagereach.h"
 
+#include "schemes.h"
+
 #include <QUrl>
 
-#include <algorithm>
+using links::hasScheme;
 
 namespace {
 // The app's own files (qrc:), the machine's (file:, and what a page kept through the old
@@ -13,27 +15,27 @@ constexpr const char *closedSchemes[] = {"qrc", "file", "filesystem", "view-sour
 // Resources, not pages: a frame or an image may use them, the page may not become one.
 constexpr const char *resourceSchemes[] = {"data", "blob", "javascript"};
 
-bool hasScheme(const QUrl &address, const auto &schemes)
+bool isAbout(const QUrl &address, QLatin1String page)
 {
-    const QString scheme = address.scheme();
-    return std::any_of(std::begin(schemes), std::end(schemes),
-                       [&scheme](const char *known) { return scheme == QLatin1String(known); });
+    return address.scheme() == QLatin1String("about") && address.path() == page;
 }
 }
 
 bool PageReach::reachable(const QUrl &address)
 {
-    if (hasScheme(address, closedSchemes))
+    // What Qt cannot read may be read otherwise by the engine: refused.
+    if (!address.isValid() || hasScheme(address, closedSchemes))
         return false;
     // about:blank and about:srcdoc are the web's own empty frames; the rest are the engine's.
     if (address.scheme() == QLatin1String("about"))
-        return address.path() == QLatin1String("blank") || address.path() == QLatin1String("srcdoc");
+        return isAbout(address, QLatin1String("blank")) || isAbout(address, QLatin1String("srcdoc"));
     return true;
 }
 
 bool PageReach::opensAsPage(const QUrl &address)
 {
-    return reachable(address) && !hasScheme(address, resourceSchemes);
+    // about:srcdoc is a frame's document, never a page's.
+    return reachable(address) && !hasScheme(address, resourceSchemes) && !isAbout(address, QLatin1String("srcdoc"));
 }
 
 void PageReach::interceptRequest(QWebEngineUrlRequestInfo &info)

@@ -18,7 +18,8 @@ public:
     // show itself (another program's) are decided by ExternalLinks.
     static bool reachable(const QUrl &address);
     // Whether the page itself (not a frame in it) may show address: reachable, and not an
-    // address whose document has no origin of its own to show (data:, blob:, a script's).
+    // address whose document has no origin of its own to show (data:, blob:, a script's), nor
+    // a frame's own document (about:srcdoc).
     // The engine refuses a page's own navigation there, but not one the app starts.
     static bool opensAsPage(const QUrl &address);
 

@@ -4,9 +4,21 @@
 
 namespace {
 // Characters that do not show as themselves: format characters (U+200B-200F, U+202A-202E,
-// U+2066-2069, U+FEFF, ...), controls and the line and paragraph separators.
+// U+2066-2069, U+FEFF, ...), controls, the line and paragraph separators, and the blank
+// letters and fillers that are none of these: the Hangul fillers and the blank braille
+// pattern.
 bool hidden(char32_t c)
 {
+    switch (c) {
+    case 0x115F: // HANGUL CHOSEONG FILLER
+    case 0x1160: // HANGUL JUNGSEONG FILLER
+    case 0x3164: // HANGUL FILLER
+    case 0xFFA0: // HALFWIDTH HANGUL FILLER
+    case 0x2800: // BRAILLE PATTERN BLANK
+        return true;
+    default:
+        break;
+    }
     switch (QChar::category(c)) {
     case QChar::Other_Format:
     case QChar::Other_Control:
@@ -23,7 +35,8 @@ QString escaped(const QString &text)
     QString shown;
     shown.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
+        // Not QString::fromUcs4(), which takes U+FEFF for a byte order mark and drops it.
+        const QString character = QStringView(QChar::fromUcs4(c)).toString();
         shown += hidden(c) ? QString::fromLatin1(character.toUtf8().toPercentEncoding()) : character;
     }
     return shown;

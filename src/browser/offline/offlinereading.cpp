@@ -159,6 +159,18 @@ void OfflineReading::loadFailed(const QUrl &address, int errorCode)
     emit changed(); // the failure's texts, also when the mode stays
 }
 
+void OfflineReading::sentElsewhere()
+{
+    if (!m_startLoad && m_mode == Mode::Online)
+        return;
+    loadEnded();
+    m_retryTimer.stop();
+    m_failed = m_loading;
+    m_failure = pageFailures::sentElsewhere();
+    show(Mode::Failed);
+    emit changed(); // the failure's texts, also when the mode stays
+}
+
 void OfflineReading::missingNetwork(const QUrl &address)
 {
     watchNetwork();

@@ -81,6 +81,10 @@ public:
     void loadSucceeded(const QUrl &address);
     // errorCode: Chromium's net error (negative), or the site's HTTP status.
     void loadFailed(const QUrl &address, int errorCode);
+    // The site sent the load under way to another site, which is not followed. Where no
+    // page of the site is on screen (at the start, over the app's own page), the app's page
+    // says so; over a page, the page stays.
+    void sentElsewhere();
     // The window's first frame is on screen.
     void firstFrameShown();
     bool firstFrameSeen() const { return m_framed; }

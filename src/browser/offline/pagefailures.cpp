@@ -77,3 +77,9 @@ PageFailure pageFailures::describe(int errorCode)
         return {QStringLiteral("Бет ашылмады"), QStringLiteral("Бұл мекенжайды ашуға болмайды."), false};
     return {QStringLiteral("Бет ашылмады"), QStringLiteral("Сайт түсініксіз жауап жіберді."), true};
 }
+
+PageFailure pageFailures::sentElsewhere()
+{
+    // The site may send it home again later: trying again can help.
+    return {QStringLiteral("Бет ашылмады"), QStringLiteral("Сайт бұл бетті басқа сайтқа бағыттады."), true};
+}

@@ -23,4 +23,6 @@ bool isSiteAnswer(int errorCode);
 bool isAborted(int errorCode);
 // Any other failure: the app's own page for it.
 PageFailure describe(int errorCode);
+// The site sent the page to another site, which the app does not show.
+PageFailure sentElsewhere();
 }

@@ -61,10 +61,6 @@ Item {
                 ahead = Qt.createComponent("OfflineOverlay.qml", Component.Asynchronous, offlineOverlay);
         }
     }
-    Connections {
-        target: offlineOverlay.item
-        function onLinkTapped(address) { view.controller.browser.url = address; }
-    }
 
     // Under the title bar, above the page; loaded when opened, and gone when closed, with
     // the focus back on the page.

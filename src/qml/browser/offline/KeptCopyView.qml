@@ -3,7 +3,7 @@ import QtWebEngine
 import Quorvel
 
 // A kept copy of the page, under its banner. The copy runs no script, and a link in it
-// is followed by the browser beneath, over the network.
+// is the controller's to follow, by the rule of a link in the live page.
 Item {
     id: copyView
 

@@ -8,8 +8,6 @@ LightMaterial {
     id: overlay
 
     required property WebEngineController controller
-    // A link in a kept copy, to be followed over the network.
-    signal linkTapped(url address)
 
     // Opacity, not visibility: the engine lays out and paints only a view it is told is shown.
     readonly property bool outOfSight: controller.offline.mode === OfflineReading.Online
@@ -39,7 +37,7 @@ LightMaterial {
         KeptCopyView {
             offline: overlay.controller.offline
             profile: overlay.controller.copyProfile
-            onLinkTapped: address => overlay.linkTapped(address)
+            onLinkTapped: address => overlay.controller.followCopyLink(address)
         }
     }
     Component {
