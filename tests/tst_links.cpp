@@ -6,8 +6,10 @@
 #include "offlinereading.h"
 #include "pagetexts.h"
 #include "picture.h"
+#include "webenginecontroller.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -108,6 +110,7 @@ private slots:
         const QString viewSource = "view-source:" + AppRunner::fixtureAddress("/amp").toString();
         QTest::newRow("data: page as a new window") << dataPage() << "window" << false;
         QTest::newRow("data: page by window.open on a click") << dataPage() << "open" << false;
+        QTest::newRow("about:srcdoc by window.open on a click") << "about:srcdoc" << "open" << false;
         QTest::newRow("blob: page by window.open on a click") << dataPage().mid(int(strlen("data:text/html,"))) << "blob-open" << false;
         // The page menu's link is opened by the app, as the browser's own navigation too.
         QTest::newRow("qrc: from the page menu") << appSource << "menu" << false;
@@ -151,6 +154,40 @@ private slots:
             QCOMPARE(picture::inkBounds(shown, frame, reachPage), QRect());
         }
         QVERIFY(!server->reports().contains("script=loaded"));
+        QVERIFY(!asks(app));
+        QCOMPARE(opener.opened(), QStringList());
+    }
+
+    // Each way the app itself opens a page refuses, alone, what no page may become: the
+    // view's navigation check, its new-window check and the page menu's link. In the
+    // browser one refusal hides another, and the engine's hides them all.
+    void eachCheckRefusesWhatIsNoPage_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::newRow("data:") << dataPage();
+        QTest::newRow("blob:") << AppRunner::fixtureAddress("/").toString().prepend("blob:") + "6c4e-4f3a";
+        QTest::newRow("javascript:") << "javascript:void(0)";
+        QTest::newRow("about:srcdoc") << "about:srcdoc";
+        QTest::newRow("a host Qt cannot read") << "http://xn--www-.other.kz/";
+    }
+
+    void eachCheckRefusesWhatIsNoPage()
+    {
+        QFETCH(QString, to);
+        FakeOpener opener;
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        auto *controller = qobject_cast<WebEngineController *>(app.state()->webViewController());
+        QVERIFY(controller);
+        QSignalSpy loads(controller, &WebEngineController::loadRequested);
+        QVERIFY(!controller->admitsNavigation(QUrl(to), true, false));
+        QVERIFY(!controller->admitsNewWindow(QUrl(to), true));
+        controller->openLink(QUrl(to));
+        QCOMPARE(loads.size(), 0);
+        // The site's own page passes each, so that the refusals above are the checks'.
+        const QUrl page = AppRunner::fixtureAddress("/second");
+        QVERIFY(controller->admitsNavigation(page, true, false));
+        QVERIFY(controller->admitsNewWindow(page, true));
         QVERIFY(!asks(app));
         QCOMPARE(opener.opened(), QStringList());
     }
