@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -42,6 +43,19 @@ QString pdfText(const QString &path)
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     return text.waitForFinished() ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+}
+
+// The first page's size in points, as pdfinfo reads it.
+QSizeF pdfPageSize(const QString &path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (!info.waitForFinished())
+        return {};
+    static const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return found.hasMatch() ? QSizeF(found.captured(1).toDouble(), found.captured(2).toDouble()) : QSizeF();
 }
 
 // The colour of the first page, rendered, at a fraction of its width and height.
@@ -225,6 +239,10 @@ private slots:
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(5), "%PDF-");
+        // A4 portrait, 595 × 842 points.
+        const QSizeF page = pdfPageSize(saved);
+        QVERIFY2(qAbs(page.width() - 595) < 1 && qAbs(page.height() - 842) < 1,
+                 qPrintable(QStringLiteral("%1 × %2 pt").arg(page.width()).arg(page.height())));
         const QString text = pdfText(saved);
         QVERIFY2(text.contains("Алматы мен Астана"), qPrintable(text));
         // With its backgrounds: the page's colour, below the text.

@@ -3,6 +3,7 @@
 #include "browsercontroller.h"
 #include "externallinks.h"
 
+#include <QPageSize>
 #include <QPointer>
 #include <QtWebEngineQuick/qquickwebengineprofile.h>
 
@@ -22,6 +23,9 @@ class WebEngineController : public BrowserController
     // For kept copies: nothing of them joins the reader's profile. Made when first shown.
     Q_PROPERTY(QQuickWebEngineProfile *copyProfile READ copyProfile CONSTANT)
     Q_PROPERTY(ExternalLinks *externalLinks READ externalLinks CONSTANT)
+    // A4, as the view's printToPdf() takes a page size: it casts the number to QPageSize's
+    // id, which its own enum numbered otherwise before Qt 6.7 (its A4 was QPageSize's Letter).
+    Q_PROPERTY(int pdfPageSize READ pdfPageSize CONSTANT)
 
 public:
     explicit WebEngineController(QQmlEngine *engine);
@@ -48,6 +52,7 @@ public:
     QQuickWebEngineProfile *profile() const { return m_profile; }
     QQuickWebEngineProfile *copyProfile();
     ExternalLinks *externalLinks() const { return m_externalLinks; }
+    static int pdfPageSize() { return QPageSize::A4; }
 
     // Reports from the view.
     Q_INVOKABLE void reportCanGoBack(bool canGoBack);

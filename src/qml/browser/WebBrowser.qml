@@ -92,7 +92,7 @@ WebEngineView {
     function printPdf(askedByPage) {
         const path = controller.downloads.stagePdf(title, url, askedByPage);
         if (path !== "")
-            printToPdf(path, WebEngineView.A4, WebEngineView.Portrait);
+            printToPdf(path, controller.pdfPageSize, WebEngineView.Portrait);
     }
     onPrintRequested: printPdf(true)
     onPdfPrintingFinished: (filePath, success) => controller.downloads.pdfFinished(filePath, success)
