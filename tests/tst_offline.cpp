@@ -48,11 +48,11 @@ private:
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
     }
 
-    // A run that reads the start page, so its copy is kept.
-    void readStartPage()
+    // A run that reads the start page, so its copy is kept; shown: where the site sends it.
+    void readStartPage(const QString &shown = QStringLiteral("/amp"))
     {
         AppRunner app;
-        QTRY_VERIFY(app.showsLoaded("/amp"));
+        QTRY_VERIFY(app.showsLoaded(shown));
         QTRY_COMPARE(keptCopies(), 1);
     }
 
@@ -346,6 +346,72 @@ private slots:
         QVERIFY(!copies.find(QUrl("https://quorvel.kz/news/1?page=2#comments")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/1")).address.isEmpty());
         QVERIFY(copies.find(QUrl("https://quorvel.kz/news/2")).address.isEmpty());
+    }
+
+    // A copy is found by the address the site sent the reader on from, kept across starts,
+    // and by its address with or without its path's final slash; an address sent on leads to
+    // the newest copy it led to, and a page of its own takes it back.
+    void copyFoundWhereTheSiteSentOn()
+    {
+        QTemporaryDir folder;
+        const QUrl asked("https://quorvel.kz/amp");
+        const QUrl sentTo("https://quorvel.kz/news/today");
+        {
+            OfflineCopies copies(folder.path());
+            QVERIFY(copies.keep(sentTo, QByteArray(50, 'a'), asked).result());
+        }
+        OfflineCopies copies(folder.path());
+        QCOMPARE(copies.find(asked).address, sentTo);
+        QVERIFY(copies.lists(asked));
+        QCOMPARE(copies.find(QUrl("https://quorvel.kz/news/today/")).address, sentTo);
+        QCOMPARE(copies.find(QUrl("https://quorvel.kz/amp/")).address, sentTo);
+        QVERIFY(copies.find(QUrl("https://quorvel.kz/news")).address.isEmpty());
+        // Kept again without a redirect: still found by where it was sent from.
+        QVERIFY(copies.keep(sentTo, QByteArray(50, 'b')).result());
+        QCOMPARE(copies.find(asked).document, QByteArray(50, 'b'));
+        // The same address sent on elsewhere later leads there.
+        const QUrl later("https://quorvel.kz/news/tomorrow");
+        QVERIFY(copies.keep(later, QByteArray(50, 'c'), asked).result());
+        QCOMPARE(copies.find(asked).address, later);
+        // Its own page, once kept, is found for it.
+        QVERIFY(copies.keep(asked, QByteArray(50, 'd')).result());
+        QCOMPARE(copies.find(asked).address, asked);
+        QCOMPARE(copies.find(later).address, later);
+    }
+
+    // The start page that the site sends on (to its address with a slash, or elsewhere) is
+    // found at a start without a network, and at the first frame on a site that never
+    // answers; nothing of the engine's cache holds the redirect (the server forbids it).
+    void startSentOnHasItsCopy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("siteSilent");
+        QTest::newRow("301 to its slash, no network") << 301 << "/amp/" << false;
+        QTest::newRow("302 to another page, no network") << 302 << "/second" << false;
+        QTest::newRow("307 to another page, no network") << 307 << "/second" << false;
+        QTest::newRow("308 to another page, the site silent") << 308 << "/second" << true;
+    }
+
+    void startSentOnHasItsCopy()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, to);
+        QFETCH(bool, siteSilent);
+        server->setRedirect("/amp", to.toUtf8(), status);
+        readStartPage(to);
+        if (QTest::currentTestFailed())
+            return;
+        if (siteSilent)
+            server->setAnswer(FixtureServer::Answer::Never);
+        else
+            server.reset();
+
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        QCOMPARE(offline(app)->copyAddress(), AppRunner::fixtureAddress(to));
+        const QColor shown = to == "/amp/" ? colours::startPage : QColor("#ffe0c0");
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), shown);
     }
 
     void halfWrittenCopyIsIgnored()

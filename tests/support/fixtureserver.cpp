@@ -132,7 +132,7 @@ void FixtureServer::answer(QTcpSocket *socket, const QString &target)
     QByteArray status = "204 No Content";
     QByteArray body;
     if (!path.startsWith(QLatin1String("/report"))) {
-        const QString name = path == QLatin1String("/amp") ? m_startPage : path.mid(1);
+        const QString name = path == QLatin1String("/amp") || path == QLatin1String("/amp/") ? m_startPage : path.mid(1);
         QFile page(m_pages.filePath(name + QStringLiteral(".html")));
         if (page.open(QIODevice::ReadOnly)) {
             status = name.startsWith(QLatin1String("status")) ? name.mid(6).toLatin1() + " Server Error" : "200 OK";

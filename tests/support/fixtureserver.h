@@ -15,7 +15,7 @@
 // Serves the fixture pages on 127.0.0.1 (or another address of this machine's) and records
 // the path of every request, and the host it was asked of (the Host header): a test's own
 // hosts file may give the loopback several names, one site each.
-// "/amp" is the start page; "/name" serves name.html. A page reports what its
+// "/amp" (and "/amp/") is the start page; "/name" serves name.html. A page reports what its
 // script saw by requesting "/report?..." (answered with an empty 204); "/statusNNN" is
 // answered with HTTP status NNN; "/loop" redirects to itself;
 // "/redirect?to=ADDRESS" redirects to that address (and any path set with setRedirect()); "/name.png" serves that picture,

@@ -48,15 +48,38 @@ bool isOwnName(const QString &name)
     return own.match(name).hasMatch();
 }
 
+// The same address with its path's final slash added, or taken off; none for the bare host.
+QUrl slashTwin(const QUrl &address)
+{
+    QString path = address.path();
+    if (path.isEmpty() || path == QLatin1String("/"))
+        return {};
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    else
+        path += QLatin1Char('/');
+    QUrl twin = address;
+    twin.setPath(path);
+    return twin;
+}
+
 QByteArray indexOf(const QList<OfflineCopies::Copy> &copies)
 {
     QJsonArray entries;
-    for (const OfflineCopies::Copy &copy : copies)
-        entries << QJsonObject{{QLatin1String("address"), copy.address.toString()},
-                               {QLatin1String("file"), copy.file},
-                               {QLatin1String("size"), double(copy.size)},
-                               {QLatin1String("savedAt"), copy.savedAt.toString(Qt::ISODate)},
-                               {QLatin1String("sha256"), QString::fromLatin1(copy.sha256)}};
+    for (const OfflineCopies::Copy &copy : copies) {
+        QJsonObject entry{{QLatin1String("address"), copy.address.toString()},
+                          {QLatin1String("file"), copy.file},
+                          {QLatin1String("size"), double(copy.size)},
+                          {QLatin1String("savedAt"), copy.savedAt.toString(Qt::ISODate)},
+                          {QLatin1String("sha256"), QString::fromLatin1(copy.sha256)}};
+        if (!copy.askedAs.isEmpty()) {
+            QJsonArray asked;
+            for (const QUrl &address : copy.askedAs)
+                asked << address.toString();
+            entry.insert(QLatin1String("askedAs"), asked);
+        }
+        entries << entry;
+    }
     return QJsonDocument(QJsonObject{{QLatin1String("copies"), entries}}).toJson(QJsonDocument::Compact);
 }
 
@@ -96,6 +119,11 @@ qsizetype OfflineCopies::load()
                   qint64(entry.value(QLatin1String("size")).toDouble()),
                   QDateTime::fromString(entry.value(QLatin1String("savedAt")).toString(), Qt::ISODate),
                   entry.value(QLatin1String("sha256")).toString().toLatin1()};
+        for (const QJsonValue &asked : entry.value(QLatin1String("askedAs")).toArray()) {
+            const QUrl address(asked.toString());
+            if (address.isValid() && !address.isEmpty() && copy.askedAs.size() < maxAskedAs)
+                copy.askedAs << address;
+        }
         // A file of another size than the one kept was cut off or changed, and anything
         // but a regular file was never written by the app: not a copy. The bytes
         // themselves are checked when the copy is shown, not at every start.
@@ -122,11 +150,13 @@ void OfflineCopies::sweep(bool indexChanged)
     ownFiles::removeOwnStrays(m_folder, isOwnName, named);
 }
 
-QFuture<bool> OfflineCopies::keep(const QUrl &address, const QByteArray &document)
+QFuture<bool> OfflineCopies::keep(const QUrl &address, const QByteArray &document, const QUrl &askedAs)
 {
     const auto kept = std::make_shared<QPromise<bool>>();
     kept->start();
-    const Copy copy{withoutFragment(address), {}, document.size(), QDateTime::currentDateTime(), {}};
+    Copy copy{withoutFragment(address), {}, document.size(), QDateTime::currentDateTime(), {}};
+    if (!askedAs.isEmpty() && withoutFragment(askedAs) != copy.address)
+        copy.askedAs << withoutFragment(askedAs);
     m_writer.start([this, kept, copy, document] {
         kept->addResult(write(copy, document));
         kept->finish();
@@ -142,7 +172,19 @@ bool OfflineCopies::write(const Copy &copy, const QByteArray &document)
     written.sha256 = checksumOf(document);
     written.file = fileNameFor(copy.address, written.sha256);
     QList<Copy> next = m_copies; // only this thread changes them
+    // The addresses that led to the older copy still lead here, the one asked now the newest;
+    // an address leads to one copy only, the newest it led to.
+    const auto older = std::find_if(next.cbegin(), next.cend(), [&](const Copy &kept) { return kept.address == copy.address; });
+    if (older != next.cend()) {
+        written.askedAs = older->askedAs;
+        written.askedAs.removeIf([&](const QUrl &asked) { return copy.askedAs.contains(asked); });
+        written.askedAs << copy.askedAs;
+    }
+    while (written.askedAs.size() > maxAskedAs)
+        written.askedAs.removeFirst();
     next.removeIf([&](const Copy &kept) { return kept.address == copy.address; });
+    for (Copy &other : next)
+        other.askedAs.removeIf([&](const QUrl &asked) { return written.askedAs.contains(asked) || asked == written.address; });
     next << written;
     // The oldest go first.
     while (next.size() > m_maxPages || bytesOf(next) > m_maxBytes)
@@ -196,8 +238,20 @@ void OfflineCopies::forget(const QString &file)
 
 QList<OfflineCopies::Copy>::const_iterator OfflineCopies::entryOf(const QUrl &address) const
 {
+    // Its own copy first, then the copy the site sent it on to; then the same for its twin.
     const QUrl wanted = withoutFragment(address);
-    return std::find_if(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == wanted; });
+    for (const QUrl &asked : {wanted, slashTwin(wanted)}) {
+        if (asked.isEmpty())
+            continue;
+        const auto own = std::find_if(m_copies.cbegin(), m_copies.cend(), [&](const Copy &copy) { return copy.address == asked; });
+        if (own != m_copies.cend())
+            return own;
+        const auto sentOn = std::find_if(m_copies.cbegin(), m_copies.cend(),
+                                         [&](const Copy &copy) { return copy.askedAs.contains(asked); });
+        if (sentOn != m_copies.cend())
+            return sentOn;
+    }
+    return m_copies.cend();
 }
 
 OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
@@ -210,7 +264,7 @@ OfflineCopies::Copy OfflineCopies::find(const QUrl &address)
     const QString path = m_folder.filePath(kept->file);
     const std::optional<QByteArray> document = ownFiles::read(path, m_maxBytes);
     if (document && document->size() == kept->size && checksumOf(*document) == kept->sha256)
-        return {kept->address, path, kept->size, kept->savedAt, kept->sha256, *document};
+        return {kept->address, path, kept->size, kept->savedAt, kept->sha256, *document, kept->askedAs};
     m_writer.start([this, file = kept->file] { forget(file); });
     return {};
 }

@@ -124,6 +124,8 @@ static QString keptDocumentScript()
 
 void OfflineReading::loadSucceeded(const QUrl &address)
 {
+    // Where the site sent the address asked for on to another, the copy is found by both.
+    m_sentOn = {m_loading, address};
     loadEnded();
     m_retryTimer.stop();
     m_retryDelay = firstRetryMs;
@@ -280,7 +282,7 @@ void OfflineReading::noAnswer()
 void OfflineReading::keep(const QUrl &address, const QString &document)
 {
     if (address.host() == m_siteHost && document.size() <= largestPage)
-        m_copies.keep(address, document.toUtf8());
+        m_copies.keep(address, document.toUtf8(), address == m_sentOn.to ? m_sentOn.from : QUrl());
 }
 
 QString OfflineReading::copyDocument() const

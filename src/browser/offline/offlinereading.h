@@ -173,6 +173,12 @@ private:
     PageFailure m_failure;
     QUrl m_failed;
     QUrl m_loading;
+    // The address the latest load that succeeded was asked for, and the one it ended at.
+    struct SentOn
+    {
+        QUrl from;
+        QUrl to;
+    } m_sentOn;
     bool m_active = true;
     bool m_watchingNetwork = false;
     int m_retryDelay = firstRetryMs;
