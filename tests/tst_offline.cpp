@@ -12,11 +12,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
+// The bands of tests/fixtures/links.html: links to another site, the second page, the story.
+const QColor linksOtherSite("#cfe8ff");
+const QColor linksSecond("#d8f0d8");
+const QColor linksStory("#f0d8f0");
+
 int keptCopies()
 {
     return int(offlineFolder().entryList({"*.html"}, QDir::Files).size());
@@ -46,6 +54,22 @@ private:
         QTest::qWait(200);
         QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/%1.png").arg(name));
+    }
+
+    // The middle of the band of colour on screen, down the window's middle; null if none.
+    static QPoint bandOf(const AppRunner &app, const QColor &colour)
+    {
+        const QImage shown = app.grab();
+        const int x = shown.width() / 2;
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            if (shown.pixelColor(x, y) == colour) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        return first < 0 ? QPoint() : QPoint(x, (first + last) / 2);
     }
 
     // A run that reads the start page, so its copy is kept; shown: where the site sends it.
@@ -82,7 +106,7 @@ private slots:
 
     // A link tapped in the copy goes where the same link of the live page goes, whatever
     // the start's load waits for: another site's to the desktop's handler, the site's own
-    // into the browser (tests/fixtures/links.html: another site above, the site below).
+    // into the browser (tests/fixtures/links.html).
     void copyLinksFollowTheLiveRule_data()
     {
         // How the site answers the start: it resets every connection, or never answers.
@@ -108,11 +132,9 @@ private slots:
         FakeOpener opener;
         AppRunner app;
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
-        const int pageTop = 56 + 60;
-        const int pageBottom = app.tabPoint(0).y() - 60;
-        const QPoint link = otherSite ? QPoint(app.window()->width() / 2, pageTop + 40)
-                                      : QPoint(app.window()->width() / 2, pageBottom - 40);
-        app.clickPage(link, otherSite ? colours::startPage : QColor("#d8f0d8"));
+        const QColor link = otherSite ? linksOtherSite : linksSecond;
+        QTRY_VERIFY(!bandOf(app, link).isNull());
+        app.clickPage(bandOf(app, link), link);
         if (otherSite) {
             QTRY_COMPARE(opener.opened(), QStringList{"https://elsewhere.test/story"});
             QCOMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
@@ -120,6 +142,69 @@ private slots:
             QTRY_VERIFY(server->requests().contains("/second"));
             QCOMPARE(opener.opened(), QStringList());
         }
+    }
+
+    // Offline, page after page: a link in one copy shows the next page's copy, or the app's
+    // own page where none is kept; back and forward go through them; the banner is always
+    // the shown copy's.
+    void readingOfflinePageAfterPage()
+    {
+        server->setStartPage("links");
+        {
+            AppRunner app;
+            QTRY_VERIFY(app.showsLoaded("/amp"));
+            QTRY_COMPARE(keptCopies(), 1);
+            QTRY_VERIFY(!bandOf(app, linksSecond).isNull());
+            app.clickPage(bandOf(app, linksSecond), linksSecond);
+            QTRY_VERIFY(app.showsLoaded("/second"));
+            QTRY_COMPARE(keptCopies(), 2);
+        }
+        // The second page's copy a minute older than the start page's: the banners differ.
+        QFile index(offlineFolder().filePath("index.json"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QJsonObject kept = QJsonDocument::fromJson(index.readAll()).object();
+        index.close();
+        QJsonArray copies = kept.value("copies").toArray();
+        QCOMPARE(copies.size(), 2);
+        QJsonObject second = copies.at(1).toObject();
+        QVERIFY(second.value("address").toString().endsWith("/second"));
+        second.insert("savedAt", QDateTime::currentDateTime().addSecs(-3600).toString(Qt::ISODate));
+        copies.replace(1, second);
+        QVERIFY(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        index.write(QJsonDocument(QJsonObject{{"copies", copies}}).toJson());
+        index.close();
+        server.reset();
+
+        AppRunner app;
+        const QString startBanner = "Интернет байланысы жоқ · сақталған нұсқа, "
+                                    + QDateTime::fromString(copies.at(0).toObject().value("savedAt").toString(), Qt::ISODate)
+                                          .toString("dd.MM HH:mm");
+        const QString secondBanner = "Интернет байланысы жоқ · сақталған нұсқа, "
+                                     + QDateTime::currentDateTime().addSecs(-3600).toString("dd.MM HH:mm");
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(startBanner));
+        QTRY_VERIFY(!bandOf(app, linksSecond).isNull());
+        app.clickPage(bandOf(app, linksSecond), linksSecond);
+        // The second page's copy, under its own banner.
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#ffe0c0"));
+        QCOMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
+        QCOMPARE(offline(app)->copyAddress(), AppRunner::fixtureAddress("/second"));
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(secondBanner));
+        QVERIFY(!visibleTexts(app.window()->contentItem()).contains(startBanner));
+        // Back to the start page's copy, and forward again.
+        app.pressBack();
+        QTRY_VERIFY(!bandOf(app, linksSecond).isNull());
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(startBanner));
+        QCOMPARE(offline(app)->copyAddress(), AppRunner::fixtureAddress("/amp"));
+        QTest::keyClick(app.window(), Qt::Key_Right, Qt::AltModifier);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), QColor("#ffe0c0"));
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(secondBanner));
+        // A page never kept: the app's own page.
+        app.pressBack();
+        QTRY_VERIFY(!bandOf(app, linksStory).isNull());
+        app.clickPage(bandOf(app, linksStory), linksStory);
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains("Интернет байланысы жоқ"));
     }
 
     // A copy kept with the page's own stylesheets written in (tests/fixtures/styled.html,

@@ -192,6 +192,7 @@ void OfflineReading::prepareCopy()
     m_copy = copy;
     m_prepared = true;
     emit changed();
+    emit copyChanged();
 }
 
 void OfflineReading::checkPaint()
@@ -333,6 +334,8 @@ void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy, bool slow)
     m_slow = slow;
     m_prepared = false;
     emit changed();
+    if (!sameCopy)
+        emit copyChanged();
 }
 
 void OfflineReading::scheduleRetry()

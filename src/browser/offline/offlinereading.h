@@ -29,9 +29,10 @@ class OfflineReading : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the browser")
     Q_PROPERTY(Mode mode READ mode NOTIFY changed)
-    // The kept copy shown: its document, and the address it was saved from.
-    Q_PROPERTY(QString copyDocument READ copyDocument NOTIFY changed)
-    Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY changed)
+    // The kept copy shown: its document, and the address it was saved from; copyChanged
+    // when another copy takes its place.
+    Q_PROPERTY(QString copyDocument READ copyDocument NOTIFY copyChanged)
+    Q_PROPERTY(QUrl copyAddress READ copyAddress NOTIFY copyChanged)
     // The copy is laid out out of sight, to be shown at once if the live page stays blank.
     Q_PROPERTY(bool copyPrepared READ isCopyPrepared NOTIFY changed)
     // A copy may be due in a moment: the start's load is under way past the first frame,
@@ -118,6 +119,7 @@ public:
 
 signals:
     void changed();
+    void copyChanged();
     void activeChanged();
     void copyDueSoonChanged();
     // Load the failed address again; over its own error page that replaces the entry.

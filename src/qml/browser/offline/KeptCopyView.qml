@@ -30,9 +30,19 @@ Item {
         settings.localContentCanAccessFileUrls: false
         // Out of screen readers' reach while laid out out of sight.
         Accessible.ignored: copyView.offline.mode !== OfflineReading.KeptCopy
-        Component.onCompleted: loadHtml(copyView.offline.copyDocument, copyView.offline.copyAddress)
+        // Each copy as it comes: a link followed in one shows the next page's copy here.
+        function showCopy() {
+            shown = false;
+            if (copyView.offline.copyDocument !== "")
+                loadHtml(copyView.offline.copyDocument, copyView.offline.copyAddress);
+        }
+        Component.onCompleted: showCopy()
+        Connections {
+            target: copyView.offline
+            function onCopyChanged() { copy.showCopy(); }
+        }
 
-        // The copy itself loads; anything it would navigate to goes to the browser beneath.
+        // The copy itself loads; anything it would navigate to goes to the controller.
         property bool shown: false
         onLoadingChanged: loadingInfo => shown = shown || loadingInfo.status === WebEngineView.LoadSucceededStatus
         onNavigationRequested: request => {
