@@ -233,7 +233,14 @@ void OfflineReading::reportCopySelection(bool selected)
     if (selected && m_mode == Mode::KeptCopy)
         offerNewer();
     else
-        show(Mode::Online);
+        giveWayToLivePage();
+}
+
+void OfflineReading::giveWayToLivePage()
+{
+    if (m_mode == Mode::KeptCopy)
+        emit placeRequested(m_copyScroll);
+    show(Mode::Online);
 }
 
 void OfflineReading::offerNewer()
@@ -268,7 +275,14 @@ void OfflineReading::copyTouched()
 void OfflineReading::showNewer()
 {
     if (m_newerReady)
-        show(Mode::Online);
+        giveWayToLivePage();
+}
+
+void OfflineReading::reportCopyScroll(const QPointF &at)
+{
+    m_copyScroll = at;
+    if (!at.isNull())
+        copyTouched();
 }
 
 void OfflineReading::noAnswer()
@@ -328,6 +342,7 @@ void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy, bool slow)
     if (mode != Mode::KeptCopy || !sameCopy) {
         m_touched = false;
         m_newerReady = false;
+        m_copyScroll = {};
     }
     m_mode = mode;
     m_copy = copy;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -94,6 +95,8 @@ public:
     Q_INVOKABLE void reportPainted(bool painted);
     // The reader scrolled or opened a menu in the copy shown.
     Q_INVOKABLE void copyTouched();
+    // The copy shown is scrolled to at, in the page's own pixels.
+    Q_INVOKABLE void reportCopyScroll(const QPointF &at);
     // The answer to copySelectionCheckRequested: whether text is selected in the copy.
     Q_INVOKABLE void reportCopySelection(bool selected);
     // The reader asked for the live page that has loaded under the copy.
@@ -134,6 +137,10 @@ signals:
     void paintCheckRequested(const QString &script);
     // Ask the copy shown whether the reader has selected text in it; reportCopySelection().
     void copySelectionCheckRequested();
+    // The live page takes the copy's place: scroll it to where the reader was in the copy
+    // (its top, for a copy not scrolled). Its load may have put it elsewhere: the engine
+    // restores an entry's place at a reload, and a retry over the failed entry is one.
+    void placeRequested(const QPointF &at);
 
 private:
     // Shown for lack of network: retries bring the page back.
@@ -147,6 +154,7 @@ private:
     void ask(Question question);
     void unask();
     void offerNewer();
+    void giveWayToLivePage();
     void loadEnded();
     void prepareCopy();
     void checkPaint();
@@ -160,6 +168,7 @@ private:
     OfflineCopies m_copies;
     Mode m_mode = Mode::Online;
     OfflineCopies::Copy m_copy;
+    QPointF m_copyScroll;
     bool m_slow = false;
     bool m_prepared = false;
     bool m_touched = false;

@@ -63,6 +63,9 @@ WebEngineView {
         // The failed entry is the current one: loading its address again replaces it.
         function onRetryRequested(address) { view.url = address; }
         function onStopRequested() { view.stop(); }
+        function onPlaceRequested(at) {
+            view.runJavaScript(`scrollTo(${at.x}, ${at.y})`, WebEngineScript.ApplicationWorld);
+        }
         // Asked in the app's own world, whose objects the page's scripts cannot reach.
         function onPaintCheckRequested(script) {
             view.runJavaScript(script, WebEngineScript.ApplicationWorld,

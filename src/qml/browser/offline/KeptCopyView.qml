@@ -55,7 +55,7 @@ Item {
         onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 
         // The reader has started reading: a live page that loads meanwhile waits for their word.
-        onScrollPositionChanged: if (scrollPosition.x !== 0 || scrollPosition.y !== 0) copyView.offline.copyTouched()
+        onScrollPositionChanged: copyView.offline.reportCopyScroll(scrollPosition)
         // The engine's own menu and strip are English: the copy shows neither.
         onContextMenuRequested: request => {
             request.accepted = true;
