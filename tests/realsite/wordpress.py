@@ -8,6 +8,8 @@ its REST API, in Russian (Debian ships no Kazakh translation) with Kazakh posts.
     wordpress.py up FOLDER           starts Apache again
     wordpress.py stop FOLDER         stops both
 
+The site stops by itself when the process that started it ends, whatever way it ends.
+
 Root only (the daemons' users, a mount namespace). Nothing is written outside FOLDER:
 Debian's WordPress reads its site's settings from /etc/wordpress, so Apache runs in a mount
 namespace of its own where FOLDER/etc-wordpress is bound over it. PHP makes no request
@@ -189,7 +191,30 @@ class Site:
         return json.loads(self.request("/?rest_route=" + urllib.parse.quote(route), json_body=body))
 
 
+def watch(folder, starter):
+    """Stops the site once the process that started it is gone: the daemons it knew of,
+    whose pid files may be gone with the folder by then."""
+    p = paths(folder)
+    known = {}
+    while os.path.exists("/proc/%d" % starter):
+        for name, pid in (("apache", os.path.join(p["logs"], "apache.pid")), ("db", os.path.join(p["db"], "pid"))):
+            try:
+                with open(pid) as f:
+                    known[name] = int(f.read())
+            except (OSError, ValueError):
+                pass
+        time.sleep(1)
+    for pid in known.values():
+        try:
+            os.kill(pid, 15)
+        except ProcessLookupError:
+            pass
+
+
 def start(folder, port):
+    subprocess.Popen([sys.executable, os.path.abspath(__file__), "watch", folder, str(os.getppid())],
+                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                     start_new_session=True)
     os.chmod(folder, 0o755)
     os.makedirs(paths(folder)["logs"])
     os.chown(paths(folder)["logs"], 0, 0)
@@ -240,5 +265,7 @@ if __name__ == "__main__":
         apache(folder, "start")
     elif command == "stop":
         stop(folder)
+    elif command == "watch":
+        watch(folder, int(sys.argv[3]))
     else:
         sys.exit(__doc__)
