@@ -224,6 +224,48 @@ private slots:
         QTRY_VERIFY(pageTopAt(56));
     }
 
+    // The chip never covers the link it names: a link along the bottom edge, where the chip
+    // stands, sends it to the top (tests/fixtures/footer.html: a link along each edge).
+    void linkChipKeepsClearOfItsLink_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("the footer's link, under the pointer") << true << false;
+        QTest::newRow("the footer's link, with the keyboard's focus") << true << true;
+        QTest::newRow("the top link, under the pointer") << false << false;
+        QTest::newRow("the top link, with the keyboard's focus") << false << true;
+    }
+
+    void linkChipKeepsClearOfItsLink()
+    {
+        QFETCH(bool, footer);
+        QFETCH(bool, byKeyboard);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.load("/footer");
+        QTRY_VERIFY(app.showsLoaded("/footer"));
+        QQuickItem *page = app.browser();
+        const QRectF link = page->mapRectToScene(
+            QRectF(0, footer ? page->height() - 40 : 0, page->width() * 0.6, 40));
+        const QPoint inLink = link.center().toPoint();
+        app.clickPage(QPoint(int(page->width()) - 20, int(link.center().y())), QColor("#e8f0d8"));
+        if (byKeyboard) {
+            for (int tab = 0; tab < (footer ? 2 : 1); ++tab)
+                QTest::keyClick(app.window(), Qt::Key_Tab);
+        } else {
+            QTest::mouseMove(app.window(), inLink);
+        }
+        QQuickItem *chip = itemNamed(app.window()->contentItem(), "linkChip");
+        QVERIFY(chip);
+        QTRY_VERIFY(chip->isVisible());
+        QTRY_COMPARE(chip->property("address").toUrl().path(), footer ? "/story" : "/second");
+        QTest::qWait(200);
+        const QRectF placed = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        QVERIFY2(!placed.intersects(link), qPrintable(QStringLiteral("chip at %1, link at %2").arg(placed.y()).arg(link.y())));
+        // Still inside the page, clear of the bars.
+        QVERIFY(page->mapRectToScene(QRectF(0, 0, page->width(), page->height())).contains(placed));
+    }
+
     void pdfOfThePage()
     {
         AppRunner app;

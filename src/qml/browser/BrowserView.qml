@@ -92,10 +92,19 @@ Item {
         atOnce: view.controller !== null && view.controller.offline.mode === OfflineReading.KeptCopy
     }
 
+    // At the bottom left, or at the top where it would cover the link it names there.
     LinkChip {
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: AppTheme.snackbarMargin
+        id: linkChip
+        readonly property real bottomPlace: view.height - height - AppTheme.snackbarMargin
+        readonly property real topPlace: findBar.height + AppTheme.snackbarMargin
+        // The link's place in this view: the page starts below the find bar.
+        readonly property rect link: view.controller !== null ? view.controller.browser.hoveredLinkArea : Qt.rect(0, 0, 0, 0)
+        readonly property real linkTop: link.y + findBar.height
+        readonly property bool linkLeft: link.x < AppTheme.snackbarMargin + width
+        readonly property bool coversLink: linkLeft && linkTop + link.height > bottomPlace && linkTop < view.height
+        readonly property bool coversLinkAtTop: linkLeft && linkTop < topPlace + height && linkTop + link.height > topPlace
+        x: AppTheme.snackbarMargin
+        y: coversLink && !coversLinkAtTop ? topPlace : bottomPlace
         maximumWidth: view.width - 2 * AppTheme.snackbarMargin
         z: 3
         address: view.controller !== null ? view.controller.browser.hoveredLink : ""

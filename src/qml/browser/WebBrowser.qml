@@ -110,7 +110,23 @@ WebEngineView {
 
     // Where the link under the pointer or the keyboard's focus leads; empty when none.
     property url hoveredLink
-    onLinkHovered: hoveredUrl => hoveredLink = hoveredUrl
+    // Where that link is drawn, in the view's pixels: under the pointer, or else with the
+    // keyboard's focus; read in the app's own world.
+    property rect hoveredLinkArea
+    onLinkHovered: hoveredUrl => {
+        hoveredLink = hoveredUrl;
+        if (hoveredUrl.toString() === "")
+            return;
+        runJavaScript(`(() => {
+            const links = [...document.querySelectorAll('a:hover, area:hover'), document.activeElement];
+            const link = links.find(e => e && e.href === ${JSON.stringify(hoveredUrl.toString())});
+            const area = link ? link.getBoundingClientRect() : null;
+            return area ? [area.left, area.top, area.width, area.height] : null;
+        })()`, WebEngineScript.ApplicationWorld, area => {
+            if (Array.isArray(area) && hoveredLink.toString() === hoveredUrl.toString())
+                hoveredLinkArea = Qt.rect(area[0] * zoomFactor, area[1] * zoomFactor, area[2] * zoomFactor, area[3] * zoomFactor);
+        });
+    }
 
     // A page's console is the page's business; without a handler it would fill the app's log.
     onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
