@@ -3,6 +3,7 @@
 #include "backendregistration.h"
 #include "keptdata.h"
 #include "pagememory.h"
+#include "phoneshell.h"
 #include "readerhome.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
         qputenv("RESOURCE_NAME", appIdentity::id);
     registerBrowserBackends();
     startupTrace::mark("backend registered");
+    phoneShell::tellQt();
     // Read before the application object, which takes these out of the environment.
     const QByteArray activationToken = launchActivationToken();
 

@@ -80,6 +80,38 @@ private slots:
         checkFurniture(shoot(app, "browser-tab"), app, 0);
     }
 
+    // A window shorter than 400 px (a phone sideways, its keyboard up) has no title bar: the
+    // page keeps its room, and the tabs stay in the window.
+    void titleBarGivesWayOnAShortWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("a phone sideways, its keyboard up") << QSize(720, 288) << false;
+        QTest::newRow("1 px short of 400") << QSize(360, 399) << false;
+        QTest::newRow("400 px") << QSize(360, 400) << true;
+        QTest::newRow("a phone upright, its keyboard up") << QSize(360, 480) << true;
+        QTest::newRow("the smallest window") << QSize(320, 160) << false;
+    }
+
+    void titleBarGivesWayOnAShortWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, titled);
+        AppRunner app;
+        QTRY_VERIFY(app.showsLoaded("/amp"));
+        app.window()->resize(size);
+        QTRY_COMPARE(app.window()->contentItem()->size(), QSizeF(size));
+        QQuickItem *bottomBar = itemOfType(app.window()->contentItem(), "BottomNavigationBar");
+        QVERIFY(bottomBar);
+        QTRY_COMPARE(bottomBar->mapRectToScene(QRectF(0, 0, bottomBar->width(), bottomBar->height())),
+                     QRectF(0, size.height() - 56, size.width(), 56));
+        const QRectF page = app.browser()->mapRectToScene(QRectF(0, 0, app.browser()->width(), app.browser()->height()));
+        QCOMPARE(page, QRectF(0, titled ? 56 : 0, size.width(), size.height() - 56 - (titled ? 56 : 0)));
+        // What shows at the top: the title bar's surface, or the page itself.
+        QTRY_COMPARE(app.grab().pixelColor(size.width() - 8, 8), titled ? colours::surface : colours::startPage);
+        shoot(app, QStringLiteral("short-window-%1x%2").arg(size.width()).arg(size.height()));
+    }
+
     void contactTab_data()
     {
         QTest::addColumn<QSize>("size");

@@ -27,6 +27,9 @@ QtObject {
     }
 
     readonly property int barHeight: 56
+    // The shortest window with a title bar: shorter (a phone sideways, its keyboard up), it
+    // gives way, so that the page keeps its room and the tabs stay on screen.
+    readonly property int titleBarRoom: 400
     // The least a finger can hit, either way.
     readonly property int touchTarget: 48
     // Below a selection by touch: its handles hang there.

@@ -40,6 +40,8 @@ Item {
         id: titleBar
         anchors.left: parent.left
         anchors.right: parent.right
+        visible: screen.height >= AppTheme.titleBarRoom
+        height: visible ? implicitHeight : 0
         opacity: screen.barsShown ? 1 : 0
     }
 

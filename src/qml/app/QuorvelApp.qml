@@ -7,8 +7,10 @@ Window {
     id: appWindow
     width: 420
     height: 860
+    // Room for the tabs and some page: a phone's compositor may give less than a desktop
+    // would (its keyboard up, sideways), and a window larger than its room hides the tabs.
     minimumWidth: 320
-    minimumHeight: 480
+    minimumHeight: 160
     visible: true
     title: Site.name
     color: AppTheme.surface
