@@ -1,4 +1,5 @@
 #include "apprunner.h"
+#include "fieldreport.h"
 #include "fixtureserver.h"
 #include "pagetexts.h"
 #include "picture.h"
@@ -27,17 +28,6 @@ qreal keyboardTop()
     return keyboard->isVisible() && !keyboard->keyboardRectangle().isEmpty() ? keyboard->keyboardRectangle().top() : -1;
 }
 
-struct FieldReport {
-    int top = 0, bottom = 0, view = 0;
-    bool focused = false;
-};
-
-FieldReport lastFieldReport(const FixtureServer &server)
-{
-    const QUrlQuery query(server.lastReport());
-    return {query.queryItemValue("top").toInt(), query.queryItemValue("bottom").toInt(),
-            query.queryItemValue("view").toInt(), query.queryItemValue("focused") == "true"};
-}
 }
 
 // The on-screen keyboard (Qt's virtual keyboard, QT_IM_MODULE=qtvirtualkeyboard) never

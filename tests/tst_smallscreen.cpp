@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "colours.h"
+#include "fieldreport.h"
 #include "fixtureserver.h"
 #include "pagetexts.h"
 #include "picture.h"
@@ -106,6 +107,29 @@ private slots:
         QTRY_VERIFY(drawn(onScreen(bottomBar)));
         const QRect page(0, onScreen(titleBar).bottom() + 1, 360, onScreen(bottomBar).top() - onScreen(titleBar).bottom() - 1);
         QTRY_COMPARE(screen->grabWindow(0).toImage().pixelColor(page.center()), colours::startPage);
+    }
+
+    // A compositor's keyboard (a phone shell's) makes the window shorter: the page's focused
+    // field, near its bottom, is brought into the view that is left.
+    void focusedFieldInViewWhenTheWindowShrinks()
+    {
+        AppRunner app;
+        // Loaded twice: the first load lays the page out before the window has its final size.
+        for (const QString &page : {QStringLiteral("/typing"), QStringLiteral("/typing?again")}) {
+            app.load(page);
+            QTRY_VERIFY(app.showsLoaded(page));
+        }
+        const int pageHeight = int(app.browser()->height());
+        QTRY_VERIFY(lastFieldReport(*server).view == pageHeight && lastFieldReport(*server).bottom <= pageHeight);
+        const FieldReport before = lastFieldReport(*server);
+        const qreal pageTop = app.browser()->mapToScene(QPointF(0, 0)).y();
+        app.clickPage(QPoint(180, int(pageTop) + (before.top + before.bottom) / 2), QColor("#f08040"));
+        QTRY_VERIFY(lastFieldReport(*server).focused);
+        app.window()->resize(360, 400);
+        QTRY_COMPARE(app.window()->height(), 400);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastFieldReport(*server).view < before.view && lastFieldReport(*server).top >= 0
+                                      && lastFieldReport(*server).bottom <= lastFieldReport(*server).view,
+                                  qPrintable(server->reports().join(' ')), 10000);
     }
 
     void keptSizeTooBigIsClamped_data()
