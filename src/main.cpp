@@ -37,6 +37,11 @@ int main(int argc, char *argv[])
         std::printf("quorvel %s\n", appIdentity::version);
         return 0;
     }
+    // Answered before Qt's platform, which a terminal without a display would fail.
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        std::printf("Usage: quorvel [--version | --help]\n");
+        return 0;
+    }
     // Before Qt and the engine read it.
     if (QByteArray why; !readerHome::settle(&why)) {
         std::fprintf(stderr, "quorvel: cannot start: %s\n", why.constData());

@@ -2,7 +2,7 @@
 # cmake --install puts a valid desktop entry, named by the app's id, that names the
 # installed executable, the site name, the window class and an icon that is there at every
 # size, marked for phones as well as desktops; metadata that validates pedantically and says
-# what the app fits; and an executable that tells its version.
+# what the app fits; and an executable that tells its version and its usage.
 set -euo pipefail
 build_dir=$1 site_name=$2 app_id=$3 version=$4
 prefix=$(mktemp -d)
@@ -38,4 +38,8 @@ grep -q "<control>touch</control>" "$metainfo" && grep -q '<display_length compa
     { echo "the metainfo does not say it fits a phone"; exit 1; }
 
 [ "$("$prefix/bin/$executable" --version)" = "quorvel $version" ] || { echo "--version does not say $version"; exit 1; }
+# Without a display too: a usage line, not Qt's failure to find a platform.
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$prefix/bin/$executable" --help 2>&1) ||
+    { echo "--help failed: $usage"; exit 1; }
+[[ "$usage" == "Usage: quorvel "* ]] || { echo "--help printed: $usage"; exit 1; }
 echo "installed entry is valid"

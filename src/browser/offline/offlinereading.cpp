@@ -50,11 +50,9 @@ void OfflineReading::loadStarted(const QUrl &address)
     m_loading = address;
     m_loadStartedAt = QDateTime::currentMSecsSinceEpoch();
     unask();
-    // A copy shown for a slow site, or over a live page already loaded, gives way to
-    // the next page.
-    if (m_mode == Mode::KeptCopy && (m_slow || m_newerReady))
-        show(Mode::Online);
-    else if (m_prepared)
+    // A copy shown for a slow site, or over a live page already loaded, or laid out unseen,
+    // gives way to the next page.
+    if (m_prepared || (m_mode == Mode::KeptCopy && (m_slow || m_newerReady)))
         show(Mode::Online);
     m_noAnswerTimer.start(noAnswerMs);
     m_startLoad = m_starting;
