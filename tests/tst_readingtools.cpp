@@ -281,9 +281,10 @@ private slots:
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(5), "%PDF-");
-        // A4 portrait, 595 × 842 points.
+        // A4 portrait: 210 × 297 mm, 595.28 × 841.89 points, within a point (Qt 6.8's engine
+        // writes 594.96 × 840.96).
         const QSizeF page = pdfPageSize(saved);
-        QVERIFY2(qAbs(page.width() - 595) < 1 && qAbs(page.height() - 842) < 1,
+        QVERIFY2(qAbs(page.width() - 595.28) < 1 && qAbs(page.height() - 841.89) < 1,
                  qPrintable(QStringLiteral("%1 × %2 pt").arg(page.width()).arg(page.height())));
         const QString text = pdfText(saved);
         QVERIFY2(text.contains("Алматы мен Астана"), qPrintable(text));
