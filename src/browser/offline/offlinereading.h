@@ -138,8 +138,9 @@ signals:
     // Ask the copy shown whether the reader has selected text in it; reportCopySelection().
     void copySelectionCheckRequested();
     // The live page takes the copy's place: scroll it to where the reader was in the copy
-    // (its top, for a copy not scrolled). Its load may have put it elsewhere: the engine
-    // restores an entry's place at a reload, and a retry over the failed entry is one.
+    // (its top, for a copy not scrolled), and keep it there until the reader scrolls. Its
+    // load may put it elsewhere: the engine restores an entry's place at a reload, and a
+    // retry over the failed entry is one.
     void placeRequested(const QPointF &at);
 
 private:

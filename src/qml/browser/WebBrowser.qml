@@ -63,8 +63,19 @@ WebEngineView {
         // The failed entry is the current one: loading its address again replaces it.
         function onRetryRequested(address) { view.url = address; }
         function onStopRequested() { view.stop(); }
+        // For a second the engine's own putting back of the entry's place is undone, until
+        // the reader scrolls: it may come before the load has ended or after (Qt 6.8).
         function onPlaceRequested(at) {
-            view.runJavaScript(`scrollTo(${at.x}, ${at.y})`, WebEngineScript.ApplicationWorld);
+            view.runJavaScript(`(() => {
+                const place = () => scrollTo(${at.x}, ${at.y});
+                let holding = true;
+                const release = () => { holding = false; };
+                for (const type of ['wheel', 'touchstart', 'keydown', 'mousedown'])
+                    addEventListener(type, release, {once: true, capture: true, passive: true});
+                addEventListener('scroll', () => { if (holding) place(); });
+                setTimeout(release, 1000);
+                place();
+            })()`, WebEngineScript.ApplicationWorld);
         }
         // Asked in the app's own world, whose objects the page's scripts cannot reach.
         function onPaintCheckRequested(script) {
