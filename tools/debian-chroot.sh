@@ -30,7 +30,8 @@ make_chroot() {
         echo "Something is still mounted under $root; not removing it"
         return 1
     fi
-    command -v debootstrap >/dev/null || { apt-get update -qq; apt-get install -y -qq debootstrap >/dev/null; }
+    command -v debootstrap >/dev/null ||
+        { apt-get update -qq; apt-get -o DPkg::Lock::Timeout=600 install -y -qq debootstrap >/dev/null; }
     script=$suite
     # A suite newer than the host's debootstrap is made like sid.
     [ -e "/usr/share/debootstrap/scripts/$suite" ] || script=/usr/share/debootstrap/scripts/sid
