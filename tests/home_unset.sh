@@ -11,6 +11,9 @@ executable=$1 site_name=$2
 home=$(getent passwd 0 | cut -d: -f6)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The executable where the sandbox's own /tmp cannot hide it (a checkout may be under /tmp).
+mkdir "$work/bin"
+cp "$executable" "$work/bin/"
 
 # Runs the app with the environment given, in a sandbox of its own whose user database is
 # $work/passwd alone (systemd's would make up root); the app's pid is $app, what it printed
@@ -28,7 +31,7 @@ run() {
         QTWEBENGINE_DISABLE_SANDBOX=1 "$@" \
         bwrap --ro-bind / / --dev-bind /dev /dev --proc /proc --bind "$work/tmp" /tmp --bind "$work/home" "$home" \
         --ro-bind "$work/passwd" /etc/passwd --ro-bind "$work/nsswitch.conf" /etc/nsswitch.conf \
-        "$executable" >"$work/log" 2>&1 &
+        --ro-bind "$work/bin" /opt "/opt/$(basename "$executable")" >"$work/log" 2>&1 &
     app=$!
 }
 
