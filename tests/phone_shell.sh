@@ -10,12 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '[output:HEADLESS-1]\nmode = 720x1440\nscale = 2\n' >"$work/phoc.ini"
 
-# The app's surface and the bottom bar's selected icon (tests/support/colours.h, AppTheme).
+# The app's surface (tests/support/colours.h), which its offline page shows in the middle.
 surface='srgb(254,247,255)'
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
-# Starts the app in phoc with the desktop names given, and takes the screen once the
-# bottom bar is drawn.
+# Starts the app in phoc with the desktop names given, and takes the screen once the app
+# has drawn its page.
 shot() {
     local desktop=$1 picture=$2
     mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
@@ -26,8 +26,11 @@ XDG_CURRENT_DESKTOP='$desktop' QT_QPA_PLATFORM=wayland HOME='$work/home' XDG_DAT
 app=\$!
 for i in \$(seq 80); do
     sleep 0.25
-    grim '$picture' && [ "\$(convert '$picture' -format '%[pixel:p{360,1380}]' info:)" != '$surface' ] && break
+    grim '$picture' && [ "\$(convert '$picture' -format '%[pixel:p{360,720}]' info:)" = '$surface' ] && break
 done
+# Drawn: the bars follow the first frame.
+sleep 1
+grim '$picture'
 kill \$app
 wait \$app
 SESSION
@@ -46,5 +49,6 @@ done
 echo "Phosh: one title bar, the page 360 px wide"
 
 shot GNOME "$work/desktop.png"
+[ "$(pixel "$work/desktop.png" 360 720)" = "$surface" ] || { echo "GNOME: the app is not drawn"; exit 1; }
 [ "$(pixel "$work/desktop.png" 4 4)" != "$surface" ] || { echo "GNOME: no frame to move or close the window by"; exit 1; }
 echo "GNOME: Qt's frame"
