@@ -4,7 +4,7 @@
 #include "browser/futures.h"
 #include "browser/zoomsteps.h"
 #include "desktop/readersettings.h"
-#include "site.h"
+#include "siteinfo.h"
 
 #include <QQmlEngine>
 
@@ -34,7 +34,7 @@ void MainScreenState::initState(QQmlEngine *engine)
 
 LoadRequest MainScreenState::startRequest()
 {
-    return {QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())))};
+    return {SiteInfo::startAddress()};
 }
 
 void MainScreenState::_onItemTapped(int index)

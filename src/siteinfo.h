@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class SiteInfo : public QObject
@@ -16,4 +17,5 @@ class SiteInfo : public QObject
 public:
     using QObject::QObject;
     static QString name() { return QString::fromUtf8(site::name.data(), qsizetype(site::name.size())); }
+    static QUrl startAddress() { return QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size()))); }
 };

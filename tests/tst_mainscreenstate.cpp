@@ -3,7 +3,7 @@
 #include "browser/zoomsteps.h"
 #include "desktop/readersettings.h"
 #include "mainscreenstate.h"
-#include "site.h"
+#include "siteinfo.h"
 
 #include <QPromise>
 #include <QTemporaryDir>
@@ -114,7 +114,7 @@ private:
     FakeController *controller() const { return static_cast<FakeController *>(state->webViewController()); }
     static QString startLoad()
     {
-        return QStringLiteral("load GET %1 headers:0 body:0").arg(QString::fromUtf8(site::startUrl.data(), site::startUrl.size()));
+        return QStringLiteral("load GET %1 headers:0 body:0").arg(SiteInfo::startAddress().toString());
     }
     // Runs one back action and reports whether the app was left.
     bool backActionLeaves(const std::function<void()> &whileAsked = {})

@@ -4,7 +4,7 @@
 #include "futures.h"
 #include "keptdata.h"
 #include "pagereach.h"
-#include "site.h"
+#include "siteinfo.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -16,22 +16,17 @@
 namespace {
 // Chromium's BLOCKED_BY_CLIENT: the app's own page for an address a page may not reach.
 constexpr int blockedAddress = -20;
-
-QUrl startAddress()
-{
-    return QUrl(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())));
-}
 }
 
 WebEngineController::WebEngineController(QQmlEngine *engine)
     : m_profile(createLastingProfile(this, KeptData::of(engine)->dataKept(), KeptData::of(engine)->cacheKept())),
       m_downloads(new Downloads(this)),
-      m_offline(new OfflineReading(startAddress(),
+      m_offline(new OfflineReading(SiteInfo::startAddress(),
                                    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                        .filePath(QStringLiteral("offline")),
                                    this)),
       m_finder(new PageFinder(this)),
-      m_externalLinks(new ExternalLinks(startAddress(), this))
+      m_externalLinks(new ExternalLinks(SiteInfo::startAddress(), this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));

@@ -2,7 +2,7 @@
 
 #include "desktop/appwindows.h"
 #include "mainscreenstate.h"
-#include "site.h"
+#include "siteinfo.h"
 #include "webenginecontroller.h"
 
 #include <QTest>
@@ -60,7 +60,7 @@ QQuickItem *AppRunner::browser() const
 QUrl AppRunner::fixtureAddress(const QString &pathAndQuery)
 {
     // On the start address's server: the loopback one, or the far end of an emulated link.
-    const QUrl start(QString::fromUtf8(site::startUrl.data(), qsizetype(site::startUrl.size())));
+    const QUrl start = SiteInfo::startAddress();
     return QUrl(start.scheme() + QStringLiteral("://") + start.authority() + pathAndQuery);
 }
 
