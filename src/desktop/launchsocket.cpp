@@ -16,19 +16,29 @@
 namespace {
 constexpr qsizetype longestRequest = 4096;
 
-// The folder at path, if it is this user's own, private and takes writes; -1 otherwise.
-int openPrivateFolder(const QString &path)
+// The folder at path itself, not a link to one; -1 if there is none.
+int openFolder(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// fd, if its folder is this user's own, private and takes writes; else it is closed: -1.
+int keptIfPrivate(int fd)
+{
     struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0
-        || ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    if (fd >= 0
+        && (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0
+            || ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// The folder at path, if it is this user's own, private and takes writes; -1 otherwise.
+int openPrivateFolder(const QString &path)
+{
+    return keptIfPrivate(openFolder(path));
 }
 
 // The app's own folder for the socket in its data folder, made private: mkpath leaves it
@@ -37,14 +47,11 @@ int openOwnFolder(const QString &path)
 {
     if (!ownFiles::ownFolder(path))
         return -1;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    const int fd = openFolder(path);
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
         ::fchmod(fd, 0700);
-    ::close(fd);
-    return openPrivateFolder(path);
+    return keptIfPrivate(fd);
 }
 }
 
