@@ -117,6 +117,7 @@ private slots:
         QTest::addColumn<QString>("name");
         const QString first = "first tab", contact = "contact page";
         QTest::newRow("title bar") << first << QAccessible::Heading << "quorvel.kz";
+        QTest::newRow("tab list") << first << QAccessible::PageTabList << "Бөлімдер";
         QTest::newRow("first tab") << first << QAccessible::PageTab << "Басты бет";
         QTest::newRow("second tab") << first << QAccessible::PageTab << "Байланыс";
         QTest::newRow("address heading") << contact << QAccessible::Heading << "Редакция мекенжайы:";
