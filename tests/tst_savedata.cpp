@@ -1,5 +1,6 @@
 #include "apprunner.h"
 #include "fixtureserver.h"
+#include "keptdata.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -71,6 +72,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(testBus.interface()->isServiceRegistered(networkManager), 15000);
 
         QVERIFY(restartFixtureServer(server));
+        // The profile kept in memory, as for a launch beside a running app.
+        if (qEnvironmentVariableIsSet("QUORVEL_TEST_DATA_IN_MEMORY"))
+            KeptData::keepNoData();
         app = std::make_unique<AppRunner>();
         QTRY_VERIFY(app->showsLoaded("/amp"));
         // The backend the app reads; loaded already, unless the app never asked.
