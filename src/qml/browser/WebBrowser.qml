@@ -8,10 +8,18 @@ WebEngineView {
     id: view
 
     required property WebEngineController controller
-
-    anchors.fill: parent
     // Room at the top for a bar of the app's over the page.
     property real topInset: 0
+    // Where the link under the pointer or the keyboard's focus leads; empty when none.
+    property url hoveredLink
+    // Where that link is drawn, in the view's pixels: under the pointer, or else with the
+    // keyboard's focus; read in the app's own world.
+    property rect hoveredLinkArea
+    // A dead renderer comes back the next time the page is shown again, never by itself:
+    // a page that kills its renderer every time must not loop.
+    property bool rendererLost: false
+
+    anchors.fill: parent
     anchors.topMargin: topInset
 
     profile: controller.profile
@@ -119,11 +127,6 @@ WebEngineView {
     }
     onFindTextFinished: result => controller.finder.report(result.activeMatch, result.numberOfMatches)
 
-    // Where the link under the pointer or the keyboard's focus leads; empty when none.
-    property url hoveredLink
-    // Where that link is drawn, in the view's pixels: under the pointer, or else with the
-    // keyboard's focus; read in the app's own world.
-    property rect hoveredLinkArea
     onLinkHovered: hoveredUrl => {
         hoveredLink = hoveredUrl;
         if (hoveredUrl.toString() === "")
@@ -173,9 +176,6 @@ WebEngineView {
             url = request.requestedUrl;
     }
 
-    // A dead renderer comes back the next time the page is shown again, never by itself:
-    // a page that kills its renderer every time must not loop.
-    property bool rendererLost: false
     onRenderProcessTerminated: (terminationStatus, exitCode) => {
         rendererLost = terminationStatus !== WebEngineView.NormalTerminationStatus;
     }
