@@ -168,7 +168,9 @@ private slots:
         QCOMPARE(copies.size(), 2);
         QJsonObject second = copies.at(1).toObject();
         QVERIFY(second.value("address").toString().endsWith("/second"));
-        second.insert("savedAt", QDateTime::currentDateTime().addSecs(-3600).toString(Qt::ISODate));
+        const QDateTime hourBefore = QDateTime::fromString(copies.at(0).toObject().value("savedAt").toString(), Qt::ISODate)
+                                         .addSecs(-3600);
+        second.insert("savedAt", hourBefore.toString(Qt::ISODate));
         copies.replace(1, second);
         QVERIFY(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
         index.write(QJsonDocument(QJsonObject{{"copies", copies}}).toJson());
@@ -179,8 +181,7 @@ private slots:
         const QString startBanner = "Интернет байланысы жоқ · сақталған нұсқа, "
                                     + QDateTime::fromString(copies.at(0).toObject().value("savedAt").toString(), Qt::ISODate)
                                           .toString("dd.MM HH:mm");
-        const QString secondBanner = "Интернет байланысы жоқ · сақталған нұсқа, "
-                                     + QDateTime::currentDateTime().addSecs(-3600).toString("dd.MM HH:mm");
+        const QString secondBanner = "Интернет байланысы жоқ · сақталған нұсқа, " + hourBefore.toString("dd.MM HH:mm");
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::KeptCopy);
         QTRY_VERIFY(visibleTexts(app.window()->contentItem()).contains(startBanner));
         QTRY_VERIFY(!bandOf(app, linksSecond).isNull());
