@@ -3,7 +3,8 @@
 # scale 2: 360×720), read back with grim. Under a phone shell's session (Phosh's desktop
 # names) the app's own title bar is the only one and the page is the screen's whole width;
 # under a session that is not a phone's, Qt's decoration stays, the desktop's way to move
-# and close a window that a compositor asks to draw its own frame.
+# and close a window that a compositor asks to draw its own frame. Qt's own keyboard, asked
+# for, is never used under the phone shell, which has its own.
 set -euo pipefail
 executable=$1
 work=$(mktemp -d)
@@ -21,7 +22,7 @@ shot() {
     mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
     cat >"$work/session" <<SESSION
 #!/bin/sh
-XDG_CURRENT_DESKTOP='$desktop' QT_QPA_PLATFORM=wayland HOME='$work/home' XDG_DATA_HOME='$work/home/data' \
+XDG_CURRENT_DESKTOP='$desktop' QT_QPA_PLATFORM=wayland QT_IM_MODULE=qtvirtualkeyboard HOME='$work/home' XDG_DATA_HOME='$work/home/data' \
     XDG_CACHE_HOME='$work/home/cache' XDG_CONFIG_HOME='$work/home/config' '$executable' 2>'$work/app.log' &
 app=\$!
 for i in \$(seq 80); do
@@ -46,7 +47,10 @@ for at in "4 4" "1 800" "718 800" "4 1436"; do
     [ "$(pixel "$work/phone.png" $at)" = "$surface" ] ||
         { echo "Phosh: at $at, $(pixel "$work/phone.png" $at), not the app's surface: a frame of Qt's"; exit 1; }
 done
-echo "Phosh: one title bar, the page 360 px wide"
+# Qt's own keyboard, asked for, is left out: the shell has its own.
+! grep -q "virtualkeyboard\|not supported at client-side" "$work/app.log" ||
+    { echo "Phosh: Qt's keyboard was loaded:"; cat "$work/app.log"; exit 1; }
+echo "Phosh: one title bar, the page 360 px wide, no keyboard of Qt's"
 
 shot GNOME "$work/desktop.png"
 [ "$(pixel "$work/desktop.png" 360 720)" = "$surface" ] || { echo "GNOME: the app is not drawn"; exit 1; }

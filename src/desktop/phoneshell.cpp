@@ -12,6 +12,11 @@ bool phoneShell::isRunning()
 
 void phoneShell::tellQt()
 {
-    if (isRunning() && qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+    if (!isRunning())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    // The shell has its own keyboard; Qt's would open as a window of its own there, and go.
+    if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
+        qunsetenv("QT_IM_MODULE");
 }

@@ -5,7 +5,8 @@
 // with buttons that do nothing there) is left out. Told by the session's desktop names, as
 // the session sets them: Phosh's says "Phosh" (XDG_CURRENT_DESKTOP=Phosh:GNOME), Plasma
 // Mobile's "KDE" with PLASMA_PLATFORM "phone". Elsewhere a compositor that asks its windows
-// to draw their frame gets Qt's, the desktop's way to move and close the window.
+// to draw their frame gets Qt's, the desktop's way to move and close the window. The shell
+// has its own keyboard too: Qt's is not used there.
 namespace phoneShell {
 bool isRunning();
 // Before the application object, whose Wayland connection reads it.
