@@ -114,14 +114,11 @@ private slots:
     void focusedFieldInViewWhenTheWindowShrinks()
     {
         AppRunner app;
-        // Loaded twice: the first load lays the page out before the window has its final size.
-        for (const QString &page : {QStringLiteral("/typing"), QStringLiteral("/typing?again")}) {
-            app.load(page);
-            QTRY_VERIFY(app.showsLoaded(page));
-        }
-        const int pageHeight = int(app.browser()->height());
-        QTRY_VERIFY(lastFieldReport(*server).view == pageHeight && lastFieldReport(*server).bottom <= pageHeight);
+        app.load("/typing");
+        QTRY_VERIFY(app.showsLoaded("/typing"));
+        QTRY_VERIFY(lastFieldReport(*server).view > 0);
         const FieldReport before = lastFieldReport(*server);
+        QCOMPARE(before.view, int(app.browser()->height()));
         const qreal pageTop = app.browser()->mapToScene(QPointF(0, 0)).y();
         app.clickPage(QPoint(180, int(pageTop) + (before.top + before.bottom) / 2), QColor("#f08040"));
         QTRY_VERIFY(lastFieldReport(*server).focused);

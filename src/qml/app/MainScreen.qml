@@ -40,7 +40,8 @@ Item {
         id: titleBar
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: screen.height >= AppTheme.titleBarRoom
+        // Decided once the screen has a height: the browser's first size is its size.
+        visible: screen.height === 0 || screen.height >= AppTheme.titleBarRoom
         height: visible ? implicitHeight : 0
         opacity: screen.barsShown ? 1 : 0
     }
