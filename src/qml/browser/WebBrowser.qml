@@ -137,7 +137,8 @@ WebEngineView {
             const area = link ? link.getBoundingClientRect() : null;
             return area ? [area.left, area.top, area.width, area.height] : null;
         })()`, WebEngineScript.ApplicationWorld, area => {
-            if (Array.isArray(area) && hoveredLink.toString() === hoveredUrl.toString())
+            // A list, not always an Array: Qt 6.8 hands a script's array over as a sequence.
+            if (area && area.length === 4 && hoveredLink.toString() === hoveredUrl.toString())
                 hoveredLinkArea = Qt.rect(area[0] * zoomFactor, area[1] * zoomFactor, area[2] * zoomFactor, area[3] * zoomFactor);
         });
     }
