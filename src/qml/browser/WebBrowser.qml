@@ -129,6 +129,8 @@ WebEngineView {
 
     onLinkHovered: hoveredUrl => {
         hoveredLink = hoveredUrl;
+        // Until the page says where this one lies (a frame's link: never), no place.
+        hoveredLinkArea = Qt.rect(0, 0, 0, 0);
         if (hoveredUrl.toString() === "")
             return;
         runJavaScript(`(() => {
