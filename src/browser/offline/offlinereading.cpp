@@ -152,9 +152,14 @@ void OfflineReading::loadFailed(const QUrl &address, int errorCode)
         missingNetwork(address);
         return;
     }
+    showFailure(address, pageFailures::describe(errorCode));
+}
+
+void OfflineReading::showFailure(const QUrl &address, const PageFailure &failure)
+{
     m_retryTimer.stop();
     m_failed = address;
-    m_failure = pageFailures::describe(errorCode);
+    m_failure = failure;
     show(Mode::Failed);
     emit changed(); // the failure's texts, also when the mode stays
 }
@@ -164,11 +169,7 @@ void OfflineReading::sentElsewhere()
     if (!m_startLoad && m_mode == Mode::Online)
         return;
     loadEnded();
-    m_retryTimer.stop();
-    m_failed = m_loading;
-    m_failure = pageFailures::sentElsewhere();
-    show(Mode::Failed);
-    emit changed(); // the failure's texts, also when the mode stays
+    showFailure(m_loading, pageFailures::sentElsewhere());
 }
 
 void OfflineReading::missingNetwork(const QUrl &address)

@@ -151,6 +151,8 @@ private:
     }
     void show(Mode mode, const OfflineCopies::Copy &copy = {}, bool slow = false);
     void missingNetwork(const QUrl &address);
+    // The app's page for a failure of address.
+    void showFailure(const QUrl &address, const PageFailure &failure);
     enum class Question { None, Painted, Selected };
     void ask(Question question);
     void unask();
