@@ -3,20 +3,28 @@
 #include <QByteArrayList>
 #include <QtGlobal>
 
-bool phoneShell::isRunning()
+phoneShell::Shell phoneShell::running()
 {
     const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toLower().split(':');
-    return desktops.contains("phosh")
-           || (desktops.contains("kde") && qgetenv("PLASMA_PLATFORM").toLower().startsWith("phone"));
+    if (desktops.contains("phosh"))
+        return Shell::Phosh;
+    if (desktops.contains("kde") && qgetenv("PLASMA_PLATFORM").toLower().startsWith("phone"))
+        return Shell::PlasmaMobile;
+    return Shell::None;
 }
 
 void phoneShell::tellQt()
 {
-    if (!isRunning())
+    const Shell shell = running();
+    if (shell == Shell::None)
         return;
     if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     // The shell has its own keyboard; Qt's would open as a window of its own there, and go.
     if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
         qunsetenv("QT_IM_MODULE");
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
+    if (shell == Shell::Phosh && qEnvironmentVariableIsEmpty("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "quorvel-shell-keyboard");
+#endif
 }

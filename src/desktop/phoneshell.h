@@ -5,10 +5,14 @@
 // with buttons that do nothing there) is left out. Told by the session's desktop names, as
 // the session sets them: Phosh's says "Phosh" (XDG_CURRENT_DESKTOP=Phosh:GNOME), Plasma
 // Mobile's "KDE" with PLASMA_PLATFORM "phone". Elsewhere a compositor that asks its windows
-// to draw their frame gets Qt's, the desktop's way to move and close the window. The shell
-// has its own keyboard too: Qt's is not used there.
+// to draw their frame gets Qt's, the desktop's way to move and close the window.
+//
+// The shell has its own keyboard too: Qt's is not used there. Plasma Mobile's rises through
+// the text-input that every Qt here speaks; Phosh's through text-input v3, which Qt speaks
+// from 6.7 on, and before that through its D-Bus interface (ShellKeyboard).
 namespace phoneShell {
-bool isRunning();
+enum class Shell { None, Phosh, PlasmaMobile };
+Shell running();
 // Before the application object, whose Wayland connection reads it.
 void tellQt();
 }
