@@ -109,7 +109,10 @@ private slots:
         const QUrl newest(m_posts.last().toObject().value("link").toString());
         click(app, app.browser(), firstListed);
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded(QString::fromUtf8(newest.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))), 20000);
-        QCOMPARE(app.browser()->property("title").toString().section(" — ", 0, 0), m_posts.last().toObject().value("title").toString());
+        // The post's title, then the site's name after WordPress's separator, which its
+        // translations choose.
+        const QString title = app.browser()->property("title").toString();
+        QVERIFY2(title.startsWith(m_posts.last().toObject().value("title").toString() + ' '), qPrintable(title));
         app.pressBack();
         QTRY_VERIFY(app.showsLoaded("/amp/"));
         // Both kept: the start page under the address the site sent it on to.

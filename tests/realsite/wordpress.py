@@ -88,8 +88,8 @@ def configure(folder, port):
     p = paths(folder)
     os.makedirs(p["etc"])
     os.makedirs(p["content"])
-    # The package's themes, plugins and translations, read in place.
-    for part in ("themes", "plugins", "languages"):
+    # The package's themes and plugins, read in place.
+    for part in ("themes", "plugins"):
         os.symlink("/usr/share/wordpress/wp-content/" + part, os.path.join(p["content"], part))
     site = "http://127.0.0.1:%d" % port
     with open(os.path.join(p["etc"], "config-quorvel.php"), "w") as config:
