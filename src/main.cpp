@@ -7,6 +7,7 @@
 #include "readerhome.h"
 #include "rendererchoice.h"
 #include "siteinfo.h"
+#include "shellkeyboard.h"
 #include "singleinstance.h"
 #include "startuptrace.h"
 #include "terminationsignals.h"
@@ -18,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(QuorvelPlugin)
 
@@ -81,6 +83,10 @@ int main(int argc, char *argv[])
     // A session manager's end of session arrives as Qt's quit, which takes the same path.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, &leaveApp);
+
+    std::optional<ShellKeyboard> shellKeyboard;
+    if (phoneShell::running() == phoneShell::Shell::Phosh)
+        shellKeyboard.emplace();
 
     // Before the engine starts, which reads its switches once.
     touchScreen::tellEngine();

@@ -23,8 +23,4 @@ void phoneShell::tellQt()
     // The shell has its own keyboard; Qt's would open as a window of its own there, and go.
     if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
         qunsetenv("QT_IM_MODULE");
-#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
-    if (shell == Shell::Phosh && qEnvironmentVariableIsEmpty("QT_IM_MODULE"))
-        qputenv("QT_IM_MODULE", "quorvel-shell-keyboard");
-#endif
 }

@@ -7,9 +7,8 @@
 // Mobile's "KDE" with PLASMA_PLATFORM "phone". Elsewhere a compositor that asks its windows
 // to draw their frame gets Qt's, the desktop's way to move and close the window.
 //
-// The shell has its own keyboard too: Qt's is not used there. Plasma Mobile's rises through
-// the text-input that every Qt here speaks; Phosh's through text-input v3, which Qt speaks
-// from 6.7 on, and before that through its D-Bus interface (ShellKeyboard).
+// The shell has its own keyboard too: Qt's is not used there. Plasma Mobile's follows the
+// text-input that every Qt here speaks; Phosh's is asked over D-Bus (ShellKeyboard).
 namespace phoneShell {
 enum class Shell { None, Phosh, PlasmaMobile };
 Shell running();

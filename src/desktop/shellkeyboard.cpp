@@ -2,6 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
+#include <QQuickItem>
 
 #include <utility>
 
@@ -10,47 +14,48 @@ const QString service = QStringLiteral("sm.puri.OSK0");
 const QString path = QStringLiteral("/sm/puri/OSK0");
 }
 
-ShellKeyboard::ShellKeyboard()
+ShellKeyboard::ShellKeyboard(QObject *parent)
+    : QObject(parent)
 {
-    // What the reader does with the shell's own button counts too: Qt asks before it
-    // shows or hides the panel.
+    connect(qGuiApp, &QGuiApplication::focusObjectChanged, this, &ShellKeyboard::followFocus);
+    // The page's fields all live in one item, which tells Qt when it starts or stops taking
+    // text by updating the input method's state, the caret's place among it.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this, &ShellKeyboard::followFocus);
     QDBusConnection::sessionBus().connect(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                           QStringLiteral("PropertiesChanged"), this,
                                           SLOT(keyboardChanged(QString, QVariantMap, QStringList)));
 }
 
-void ShellKeyboard::setFocusObject(QObject *object)
+bool ShellKeyboard::focusTakesText()
 {
-    Q_UNUSED(object);
-    followFocus();
+    QObject *focus = QGuiApplication::focusObject();
+    if (!focus)
+        return false;
+    // An item's flag comes first: the page's item drops it as its field loses the focus,
+    // while its own answer can still be the field's.
+    if (auto *item = qobject_cast<QQuickItem *>(focus); item && !(item->flags() & QQuickItem::ItemAcceptsInputMethod))
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
 }
 
-void ShellKeyboard::update(Qt::InputMethodQueries queries)
-{
-    // The page's fields all live in one item, which says whether it takes text now.
-    if (queries & Qt::ImEnabled)
-        followFocus();
-}
-
-void ShellKeyboard::showInputPanel()
-{
-    ask(true);
-}
-
-void ShellKeyboard::hideInputPanel()
-{
-    ask(false);
-}
-
-// Only a change of the focused item's answer moves the keyboard: the reader who put it
-// away while typing is not overruled at each key.
+// Only a change of the focus's answer moves the keyboard: the reader who put it away while
+// typing is not overruled at each key.
 void ShellKeyboard::followFocus()
 {
-    const bool takesText = inputMethodAccepted();
+    const bool takesText = focusTakesText();
     if (takesText == m_takesText)
         return;
     m_takesText = takesText;
     ask(takesText);
+}
+
+void ShellKeyboard::keyboardChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
+{
+    const auto visible = changed.constFind(QStringLiteral("Visible"));
+    if (interface == service && visible != changed.constEnd() && visible->toBool() && !focusTakesText())
+        ask(false);
 }
 
 void ShellKeyboard::ask(bool visible)
@@ -60,18 +65,4 @@ void ShellKeyboard::ask(bool visible)
     static bool told = false;
     if (!QDBusConnection::sessionBus().send(call) && !std::exchange(told, true))
         qWarning("quorvel: the phone shell's keyboard cannot be reached: no session bus");
-}
-
-void ShellKeyboard::keyboardChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
-{
-    const auto visible = changed.constFind(QStringLiteral("Visible"));
-    if (interface != service || visible == changed.constEnd() || visible->toBool() == m_visible)
-        return;
-    m_visible = visible->toBool();
-    emitInputPanelVisibleChanged();
-}
-
-QPlatformInputContext *ShellKeyboardPlugin::create(const QString &key, const QStringList &)
-{
-    return key == QLatin1String("quorvel-shell-keyboard") ? new ShellKeyboard : nullptr;
 }
