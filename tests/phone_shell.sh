@@ -18,11 +18,11 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # Starts the app in phoc with the desktop names given, and takes the screen once the app
 # has drawn its page.
 shot() {
-    local desktop=$1 picture=$2
+    local desktop=$1 picture=$2 debug=${3:-0}
     mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
     cat >"$work/session" <<SESSION
 #!/bin/sh
-XDG_CURRENT_DESKTOP='$desktop' QT_QPA_PLATFORM=wayland QT_IM_MODULE=qtvirtualkeyboard HOME='$work/home' XDG_DATA_HOME='$work/home/data' \
+WAYLAND_DEBUG=$debug XDG_CURRENT_DESKTOP='$desktop' QT_QPA_PLATFORM=wayland QT_IM_MODULE=qtvirtualkeyboard HOME='$work/home' XDG_DATA_HOME='$work/home/data' \
     XDG_CACHE_HOME='$work/home/cache' XDG_CONFIG_HOME='$work/home/config' '$executable' 2>'$work/app.log' &
 app=\$!
 for i in \$(seq 80); do
@@ -52,7 +52,12 @@ done
     { echo "Phosh: Qt's keyboard was loaded:"; cat "$work/app.log"; exit 1; }
 echo "Phosh: one title bar, the page 360 px wide, no keyboard of Qt's"
 
-shot GNOME "$work/desktop.png"
+# With the protocol logged: a phoc that draws frames itself (Debian testing's) says so.
+shot GNOME "$work/desktop.png" 1
 [ "$(pixel "$work/desktop.png" 360 720)" = "$surface" ] || { echo "GNOME: the app is not drawn"; exit 1; }
-[ "$(pixel "$work/desktop.png" 4 4)" != "$surface" ] || { echo "GNOME: no frame to move or close the window by"; exit 1; }
-echo "GNOME: Qt's frame"
+if grep -q 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure(2)' "$work/app.log"; then
+    echo "GNOME: the compositor's frame"
+else
+    [ "$(pixel "$work/desktop.png" 4 4)" != "$surface" ] || { echo "GNOME: no frame to move or close the window by"; exit 1; }
+    echo "GNOME: Qt's frame"
+fi

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 #include <memory>
 
 namespace {
@@ -69,6 +72,7 @@ public:
         app.insert("XDG_DATA_HOME", m_home.filePath("data"));
         app.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         m_app.setProcessEnvironment(app);
+        m_app.setChildProcessModifier(endWithTheTest);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(QUORVEL_TEST_APP), {});
     }
@@ -131,9 +135,13 @@ private:
         return environment;
     }
 
+    // A test that crashes leaves no phone running.
+    static void endWithTheTest() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+
     void start(QProcess &process)
     {
         process.setProcessEnvironment(environment());
+        process.setChildProcessModifier(endWithTheTest);
         if (&process != &m_bus && &process != &m_finger)
             process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(m_home.filePath(QFileInfo(process.program()).fileName() + ".log"));
@@ -239,6 +247,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!lastFieldReport(*server).focused, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!phone.keyboardVisible(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lastFieldReport(*server).view, fullView, 10000);
+    }
+
+    // From Qt 6.7 the window's text-input raises the keyboard at the first tap, field or
+    // not; the app puts it away again at once.
+    void tapOffAFieldLeavesNoKeyboard()
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
+        QSKIP("Qt before 6.7 speaks no text-input to phoc: nothing raises the keyboard by itself");
+#endif
+        Phone phone(QSize(360, 720));
+        QVERIFY(phone.isSeated());
+        QRect field;
+        QTRY_VERIFY_WITH_TIMEOUT((field = fieldOnScreen(phone.screen())).isValid(), 30000);
+        const int fullView = lastFieldReport(*server).view;
+        QVERIFY(phone.tap(QPoint(phone.size().width() / 2, field.top() / 2)));
+        // The page's view shrinks as the keyboard comes, then has its height back.
+        const auto keyboardCame = [&] {
+            const QStringList reports = server->reports();
+            return std::any_of(reports.begin(), reports.end(), [&](const QString &report) {
+                return QUrlQuery(report).queryItemValue("view").toInt() < fullView;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(keyboardCame(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lastFieldReport(*server).view, fullView, 10000);
+        QVERIFY(!phone.keyboardVisible());
+        QVERIFY(!lastFieldReport(*server).focused);
     }
 
     // The app's own field, the find bar's, opened from a keyboard on the phone's seat.
