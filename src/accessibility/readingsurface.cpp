@@ -69,6 +69,11 @@ public:
     QRect characterRect(int) const override { return rect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        emit surface()->readAt(offset);
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+    }
     // The same (no) attributes over the whole text, as one range.
     QString attributes(int, int *start, int *end) const override
     {
@@ -109,6 +114,28 @@ void ReadingSurface::setText(const QString &text)
         QAccessibleTextUpdateEvent changed(this, 0, old, text);
         QAccessible::updateAccessibility(&changed);
     }
+}
+
+void ReadingSurface::replaceText(const QString &text, int position)
+{
+    position = qBound(0, position, int(text.size()));
+    if (m_text == text) {
+        setCursorPosition(position);
+        return;
+    }
+    const QString old = m_text;
+    qsizetype same = 0;
+    while (same < old.size() && same < text.size() && old.at(same) == text.at(same))
+        ++same;
+    m_text = text;
+    emit textChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, int(same), old.mid(same), text.mid(same));
+        QAccessible::updateAccessibility(&changed);
+    }
+    if (m_cursorPosition > text.size())
+        m_cursorPosition = int(text.size());
+    setCursorPosition(position);
 }
 
 void ReadingSurface::setName(const QString &name)

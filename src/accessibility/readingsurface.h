@@ -8,7 +8,8 @@
 // is told of each move. Draws nothing. Its accessible text is the app's own: Qt Quick's
 // text items give no text attributes' ranges, and a reader that splits a line by them
 // (Orca 43) then speaks none of it. As a heading, it is one: Qt Quick's give a heading no
-// text, and a reader that speaks a heading's text (Orca 48) hears only "heading".
+// text, and a reader that speaks a heading's text (Orca 48) hears only "heading". Tells
+// where a reader reads, so that the page can show it.
 class ReadingSurface : public QQuickItem
 {
     Q_OBJECT
@@ -28,12 +29,17 @@ public:
     int cursorPosition() const { return m_cursorPosition; }
     bool isHeading() const { return m_heading; }
     void setCursorPosition(int position);
+    // A new text with the caret where it stands in it, told as the change alone: a page's
+    // later change reaches the reader without moving their place.
+    Q_INVOKABLE void replaceText(const QString &text, int position);
 
 signals:
     void textChanged();
     void nameChanged();
     void cursorPositionChanged();
     void headingChanged();
+    // A reader read the text at a position (a line of say-all, of a caret's move, of review).
+    void readAt(int position);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,42 +1,174 @@
 #include "readingtext.h"
 
+#include <QFile>
+
 #include <algorithm>
 
-void ReadingText::setPage(const QStringList &lines, const QStringList &headings)
+namespace {
+// The first start after (or the last before) a position among starts in order; -1 if none.
+template<typename List, typename Start>
+int after(const List &list, int position, Start start)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const auto &item) { return start(item) > position; });
+    return found == list.cend() ? -1 : start(*found);
+}
+
+template<typename List, typename Start>
+int before(const List &list, int position, Start start)
+{
+    const auto found = std::find_if(list.crbegin(), list.crend(), [&](const auto &item) { return start(item) < position; });
+    return found == list.crend() ? -1 : start(*found);
+}
+}
+
+QString ReadingText::script()
+{
+    QFile file(QStringLiteral(":/quorvel/readingblocks.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString ReadingText::lineFor(const QVariantMap &block, QList<Link> *links) const
+{
+    const QString kind = block.value(QStringLiteral("kind")).toString();
+    const QString text = block.value(QStringLiteral("text")).toString();
+    if (kind == QLatin1String("image"))
+        return tr("Сурет: %1").arg(text);
+    if (kind == QLatin1String("list"))
+        return tr("Тізім, %1 элемент").arg(block.value(QStringLiteral("count")).toInt());
+    if (kind == QLatin1String("table"))
+        return tr("Кесте, %1 жол, %2 баған").arg(block.value(QStringLiteral("rows")).toInt()).arg(block.value(QStringLiteral("columns")).toInt());
+    if (kind == QLatin1String("quote"))
+        return tr("Дәйексөз");
+
+    // Each link's text followed by the word that says it is one; the ranges in this line.
+    const QString linkWord = QLatin1Char(' ') + tr("сілтеме");
+    QString line;
+    int from = 0;
+    for (const QVariant &item : block.value(QStringLiteral("links")).toList()) {
+        const QVariantMap link = item.toMap();
+        const int start = qBound(from, link.value(QStringLiteral("start")).toInt(), int(text.size()));
+        const int end = qBound(start, link.value(QStringLiteral("end")).toInt(), int(text.size()));
+        if (end == start)
+            continue;
+        line += text.mid(from, start - from);
+        const int startInLine = int(line.size());
+        line += text.mid(start, end - start) + linkWord;
+        links->append({startInLine, int(line.size()), QUrl(link.value(QStringLiteral("href")).toString())});
+        from = end;
+    }
+    line += text.mid(from);
+    if (kind == QLatin1String("heading"))
+        line += QStringLiteral(", ") + tr("%1-деңгейлі тақырып").arg(block.value(QStringLiteral("level")).toInt());
+    return line;
+}
+
+void ReadingText::setPage(const QVariantList &blocks)
 {
     QString text;
-    QList<int> starts;
-    qsizetype nextHeading = 0;
-    for (const QString &raw : lines) {
-        const QString line = raw.simplified();
+    QList<Line> lines;
+    QList<Heading> headings;
+    QList<Link> links;
+    QList<int> lists;
+    for (int index = 0; index < blocks.size(); ++index) {
+        const QVariantMap block = blocks.at(index).toMap();
+        QList<Link> inLine;
+        const QString line = lineFor(block, &inLine).simplified();
         if (line.isEmpty())
             continue;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        // A heading is the next line that reads as it does, in order.
-        if (nextHeading < headings.size() && line == headings.at(nextHeading).simplified()) {
-            starts.append(int(text.size()));
-            ++nextHeading;
-        }
+        const int start = int(text.size());
+        lines.append({start, index});
+        const QString kind = block.value(QStringLiteral("kind")).toString();
+        if (kind == QLatin1String("heading"))
+            headings.append({start, block.value(QStringLiteral("level")).toInt()});
+        else if (kind == QLatin1String("list"))
+            lists.append(start);
+        // Simplifying a line that came in simple moves nothing.
+        for (const Link &link : inLine)
+            links.append({start + link.start, start + link.end, link.address});
         text += line;
     }
-    m_headingStarts = starts;
+    m_lines = lines;
+    m_headings = headings;
+    m_links = links;
+    m_lists = lists;
     if (text != m_text) {
         m_text = text;
         emit textChanged();
     }
 }
 
-int ReadingText::headingAfter(int position) const
+int ReadingText::headingAfter(int position, int level) const
 {
-    const auto found = std::upper_bound(m_headingStarts.cbegin(), m_headingStarts.cend(), position);
-    return found == m_headingStarts.cend() ? -1 : *found;
+    const auto found = std::find_if(m_headings.cbegin(), m_headings.cend(), [&](const Heading &heading) {
+        return heading.start > position && (level == 0 || heading.level == level);
+    });
+    return found == m_headings.cend() ? -1 : found->start;
 }
 
-int ReadingText::headingBefore(int position) const
+int ReadingText::headingBefore(int position, int level) const
 {
-    const auto found = std::lower_bound(m_headingStarts.cbegin(), m_headingStarts.cend(), position);
-    return found == m_headingStarts.cbegin() ? -1 : *(found - 1);
+    const auto found = std::find_if(m_headings.crbegin(), m_headings.crend(), [&](const Heading &heading) {
+        return heading.start < position && (level == 0 || heading.level == level);
+    });
+    return found == m_headings.crend() ? -1 : found->start;
+}
+
+int ReadingText::linkAfter(int position) const
+{
+    return after(m_links, position, [](const Link &link) { return link.start; });
+}
+
+int ReadingText::linkBefore(int position) const
+{
+    return before(m_links, position, [](const Link &link) { return link.start; });
+}
+
+int ReadingText::listAfter(int position) const
+{
+    return after(m_lists, position, [](int start) { return start; });
+}
+
+int ReadingText::listBefore(int position) const
+{
+    return before(m_lists, position, [](int start) { return start; });
+}
+
+int ReadingText::lineIndexAt(int position) const
+{
+    const auto found = std::upper_bound(m_lines.cbegin(), m_lines.cend(), position,
+                                        [](int at, const Line &line) { return at < line.start; });
+    return found == m_lines.cbegin() ? -1 : int(found - m_lines.cbegin()) - 1;
+}
+
+QUrl ReadingText::linkAt(int position) const
+{
+    const int index = lineIndexAt(position);
+    if (index < 0)
+        return {};
+    const int lineStart = m_lines.at(index).start;
+    const int lineEnd = index + 1 < m_lines.size() ? m_lines.at(index + 1).start - 1 : int(m_text.size());
+    const Link *first = nullptr;
+    for (const Link &link : m_links) {
+        if (link.start < lineStart || link.start > lineEnd)
+            continue;
+        if (position >= link.start && position < link.end)
+            return link.address;
+        if (link.start >= position)
+            return link.address;
+        if (!first)
+            first = &link;
+    }
+    return first ? first->address : QUrl();
+}
+
+QString ReadingText::linkTextAt(int position) const
+{
+    for (const Link &link : m_links)
+        if (link.start == position)
+            return m_text.mid(link.start, link.end - link.start);
+    return {};
 }
 
 QString ReadingText::lineAt(int position) const
@@ -48,4 +180,34 @@ QString ReadingText::lineAt(int position) const
     if (end < 0)
         end = m_text.size();
     return m_text.mid(start, end - start);
+}
+
+int ReadingText::blockAt(int position) const
+{
+    const int index = lineIndexAt(position);
+    return index < 0 ? -1 : m_lines.at(index).block;
+}
+
+int ReadingText::keptPosition(const QString &before, int position) const
+{
+    if (position <= m_text.size() && QStringView(m_text).left(position) == QStringView(before).left(position))
+        return position;
+    if (m_lines.isEmpty())
+        return 0;
+    // Else the same line, where it is now (the nearest of its kind to its old place), else
+    // the line of its old number; at the same place in it.
+    const qsizetype start = position <= 0 ? 0 : before.lastIndexOf(QLatin1Char('\n'), position - 1) + 1;
+    qsizetype end = before.indexOf(QLatin1Char('\n'), position);
+    if (end < 0)
+        end = before.size();
+    const QStringView line = QStringView(before).mid(start, end - start);
+    const int number = int(QStringView(before).left(start).count(QLatin1Char('\n')));
+    int found = -1;
+    for (int index = 0; index < m_lines.size(); ++index) {
+        if (lineAt(m_lines.at(index).start) == line && (found < 0 || qAbs(index - number) < qAbs(found - number)))
+            found = index;
+    }
+    if (found >= 0)
+        return m_lines.at(found).start + int(position - start);
+    return m_lines.at(qMin(number, int(m_lines.size()) - 1)).start;
 }

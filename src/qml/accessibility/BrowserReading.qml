@@ -44,7 +44,8 @@ Item {
     }
     Connections {
         target: loader.item
-        function onHeadingReached(heading) { announcer.say(heading); }
+        function onAnnounced(text) { announcer.say(text); }
+        function onLinkFollowed(address) { room.controller.followCopyLink(address); }
     }
 
     Announcer { id: announcer }

@@ -18,6 +18,19 @@ Item {
         text: copyView.offline.banner
     }
 
+    // The copy's text for a screen reader, as the live page's (under the copy, where it is drawn).
+    Loader {
+        anchors.fill: copy
+        z: -1
+        active: ScreenReader.active && copyView.offline.mode === OfflineReading.KeptCopy
+        sourceComponent: PageReadingView {
+            browser: copy
+            onAnnounced: text => announcer.say(text)
+            onLinkFollowed: address => copyView.linkTapped(address)
+        }
+    }
+    Announcer { id: announcer }
+
     WebEngineView {
         id: copy
         objectName: "keptCopy"
