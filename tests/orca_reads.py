@@ -20,6 +20,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 if "QUORVEL_PRIVATE_BUS" not in os.environ:
     os.environ["QUORVEL_PRIVATE_BUS"] = "1"
@@ -42,8 +43,11 @@ def check(ok, what):
         failures.append(what)
 
 
-# What the site answers: the pages by name, or nothing at all while "closed".
+# What the site answers: the start page, the others by name, or nothing at all while
+# "closed"; what pages report (/report?...) is kept.
 closed = False
+start_page = "story"
+reports = []
 
 
 class Pages(http.server.BaseHTTPRequestHandler):
@@ -51,7 +55,13 @@ class Pages(http.server.BaseHTTPRequestHandler):
         if closed:
             self.close_connection = True
             return
-        name = "story" if self.path == "/amp" else self.path.strip("/")
+        path = urllib.parse.urlsplit(self.path)
+        if path.path == "/report":
+            reports.append(path.query)
+            self.send_response(204)
+            self.end_headers()
+            return
+        name = start_page if path.path == "/amp" else path.path.strip("/")
         try:
             with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
                 body = page.read()
@@ -103,7 +113,8 @@ class Speech:
         said = []
         for line in self.log(since):
             # A text ending in a new line goes on in the log's next line: its first line is kept.
-            found = (re.search(r"SPEECH OUTPUT: '(.*?)'?( ?\{.*\})?$", line)
+            # What follows the text (its voice's settings) may go on in the next lines.
+            found = (re.search(r"SPEECH OUTPUT: '(.*?)'?(?: ?\{.*)?$", line)
                      or re.search(r"SAY ALL: (?:\[.*?\]|<.*?>) '(.*?)'?( \(.*\))?$", line))
             if found:
                 said.append(found.group(1))
@@ -159,9 +170,10 @@ def start_orca():
     return orca, Speech(master), slave
 
 
-def start_app():
+def start_app(kept_home=False):
     home = os.path.join(scratch, "app-home")
-    subprocess.run(["rm", "-rf", home])
+    if not kept_home:
+        subprocess.run(["rm", "-rf", home])
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
                XDG_CONFIG_HOME=home + "/config")
     return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "app.log"), "w"))
@@ -215,12 +227,12 @@ def wait_until(test, seconds=20):
     return False
 
 
-def reading_caret():
-    """Where the caret is in the app's reading view of the story, read over AT-SPI; -1 if none."""
+def reading_view(name):
+    """The app's reading view of the page of that title, over AT-SPI; None if none."""
     def find(node, depth=0):
         if node is None or depth > 40:
             return None
-        if node.get_role() == Atspi.Role.TEXT and node.get_name() == "Саябақ":
+        if node.get_role() == Atspi.Role.TEXT and node.get_name() == name:
             return node
         for i in range(node.get_child_count()):
             found = find(node.get_child_at_index(i), depth + 1)
@@ -235,10 +247,38 @@ def reading_caret():
                 app.set_cache_mask(Atspi.Cache.NONE)
                 view = find(app)
                 if view:
-                    return view.get_text_iface().get_caret_offset()
+                    return view
     except GLib.Error:
         pass
-    return -1
+    return None
+
+
+def reading_caret(name):
+    """Where the caret is in the reading view of the page of that title; -1 if none."""
+    view = reading_view(name)
+    try:
+        return view.get_text_iface().get_caret_offset() if view else -1
+    except GLib.Error:
+        return -1
+
+
+def say_all_ended(name, line):
+    """Orca puts the caret where say-all ended, in the last line, once its speech is done: the
+    reader takes it on from there. Whether it settled there."""
+    def settled():
+        before = reading_caret(name)
+        time.sleep(1)
+        return before >= reading_text(name).find(line) >= 0 and reading_caret(name) == before
+    return wait_until(settled, seconds=120)
+
+
+def reading_text(name):
+    view = reading_view(name)
+    try:
+        text = view.get_text_iface() if view else None
+        return text.get_text(0, text.get_character_count()) if text else ""
+    except GLib.Error:
+        return ""
 
 
 def heard(speech, since, *texts, seconds=20):
@@ -253,9 +293,10 @@ def heard(speech, since, *texts, seconds=20):
     return speech.wait_for(in_order, since, seconds)
 
 
-def started_app(speech, started):
-    """The app on a first start, with its window focused as a window manager would."""
-    app = start_app()
+def started_app(speech, started, kept_home=False):
+    """The app on a first start (or again, with its home kept), with its window focused as a
+    window manager would."""
+    app = start_app(kept_home)
     started.append(app)
     window = app_window(app)
     check(window is not None, "the app's window is shown")
@@ -269,8 +310,6 @@ HEADING = "Алматыда жаңа саябақ ашылды"
 PARAGRAPH = "Саябақта үш мың ағаш отырғызылды."
 LAST_LINE = "Суретті түсірген Айгүл Серікова."
 CONTACT_LINKS = ["8 (7272) 12-34-56", "info@quorvel.kz", "8 701 123 45 67", "ads@quorvel.kz"]
-# The page's text as the reading view holds it, a block a line.
-STORY = "\n".join(["Қала тынысы", HEADING, PARAGRAPH, "Ашылу салтанатына қала тұрғындары жиналды.", LAST_LINE])
 # What only the engine's own page would bring: its document and its address.
 ENGINE_PAGE = ["document web", "127.0.0.1"]
 
@@ -286,13 +325,7 @@ def read_the_story(speech, started):
     check(heard(speech, mark, HEADING, PARAGRAPH, LAST_LINE),
           f"say-all speaks the heading, the paragraph and the last line, in order: {speech.spoken(mark)}")
 
-    # Orca puts the caret where say-all ended, in the last line, once its speech is done: the
-    # reader takes it on from there.
-    def settled_in_last_line():
-        before = reading_caret()
-        time.sleep(1)
-        return before >= STORY.index(LAST_LINE) and reading_caret() == before
-    check(wait_until(settled_in_last_line), "say-all leaves the caret in the last line")
+    check(say_all_ended("Саябақ", LAST_LINE), "say-all leaves the caret in the last line")
     press("ctrl+Home")
     mark = speech.mark()
     press("h")
@@ -334,6 +367,94 @@ def read_the_story(speech, started):
     started.remove(app)
 
 
+# The article (tests/fixtures/longread.html): its title, its h1, the lead with its first
+# link, and the paragraph it adds 3 s after its load.
+ARTICLE = "Жаңа кітапхана"
+ARTICLE_HEADING = "Таразда жаңа кітапхана ашылды"
+LEAD = "Қаланың орталығында"
+LATER = "Кейін қосылған жаңалық"
+
+
+def read_the_article(speech, started):
+    global start_page
+    start_page = "longread"
+    mark = speech.mark()
+    app = started_app(speech, started)
+    check(heard(speech, mark, ARTICLE + " read only text", seconds=60),
+          f"the article's text has the keyboard once it has loaded: {speech.spoken(mark)}")
+    check(wait_until(lambda: LATER in reading_text(ARTICLE)), "the paragraph the page adds after its load comes into the text")
+
+    mark = speech.mark()
+    scrolled = len(reports)
+    press("KP_Add")
+    check(heard(speech, mark, ARTICLE_HEADING + ", 1-деңгейлі тақырып", "оқырмандарға сілтеме", "Тізім, 3 элемент",
+                "Сурет: Кітапхананың оқу залы", "Кесте, 3 жол, 2 баған", "Дәйексөз", LATER, seconds=120),
+          f"say-all speaks the heading's level, a link, the list, the picture's alt text, the table, the quote, "
+          f"and the paragraph added later, in order: {speech.spoken(mark)}")
+    check(any(int(urllib.parse.parse_qs(report).get("scrolled", ["0"])[0]) > 0 for report in reports[scrolled:]),
+          f"the page scrolls along with say-all: {reports[scrolled:]}")
+    check(say_all_ended(ARTICLE, LATER), "say-all ends in the article's last line")
+
+    # Return on the lead's line follows its link; Alt+Left comes back, each heard by title.
+    press("ctrl+Home")
+    mark = speech.mark()
+    press("Down", "Down")
+    check(heard(speech, mark, LEAD, seconds=5), f"Down reaches the lead: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("Return")
+    check(heard(speech, mark, "second", seconds=20), f"Return follows the line's link, heard by the page's title: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("alt+Left")
+    check(heard(speech, mark, ARTICLE, seconds=20), f"Alt+Left speaks the earlier page's title: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("Down")
+    check(heard(speech, mark, ARTICLE_HEADING, seconds=5), f"then Down speaks a line of that page: {speech.spoken(mark)}")
+
+    # To the contact tab and back, by Tab past the page's links: the keyboard comes back to
+    # the page's text.
+    for tab in ["Байланыс page tab", "Басты бет page tab"]:
+        mark = speech.mark()
+        for _ in range(20):
+            press("Tab")
+            if heard(speech, mark, tab, seconds=2):
+                break
+        check(heard(speech, mark, tab, seconds=1), f"Tab reaches {tab}: {speech.spoken(mark)}")
+        if tab.startswith("Байланыс"):
+            check(heard(speech, mark, "Басты мақалаға", seconds=1), f"the first link is heard by its name: {speech.spoken(mark)}")
+        mark = speech.mark()
+        press("space")
+    check(heard(speech, mark, ARTICLE + " read only text", seconds=20),
+          f"back on the first tab, the page's text has the keyboard: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("Down")
+    check(speech.wait_for(lambda said: any(ARTICLE_HEADING in text or LEAD in text for text in said), mark, 5),
+          f"after the contact tab and back, Down speaks a line of the page: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+    start_page = "story"
+
+
+def kept_copy(speech, started):
+    """The story kept on a first start, then read from its copy while the site answers nothing."""
+    global closed
+    mark = speech.mark()
+    app = started_app(speech, started)
+    heard(speech, mark, "Саябақ read only text", seconds=60)
+    end(app)
+    started.remove(app)
+    closed = True
+    mark = speech.mark()
+    app = started_app(speech, started, kept_home=True)
+    check(heard(speech, mark, "сақталған нұсқа", seconds=60), f"the kept copy's banner is heard: {speech.spoken(mark)}")
+    check(heard(speech, mark, "Саябақ read only text", seconds=20), f"the copy's text has the keyboard: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("KP_Add")
+    check(heard(speech, mark, HEADING, LAST_LINE), f"say-all reads the kept copy: {speech.spoken(mark)}")
+    end(app)
+    started.remove(app)
+    closed = False
+
+
 def offline_page(speech, started):
     global closed
     closed = True
@@ -354,6 +475,10 @@ def offline_page(speech, started):
     mark = speech.mark()
     press("Return")
     check(heard(speech, mark, "Саябақ", seconds=30), f"the page's title is heard when it comes back: {speech.spoken(mark)}")
+    time.sleep(1)
+    mark = speech.mark()
+    press("Down")
+    check(heard(speech, mark, HEADING, seconds=5), f"after the retry, Down speaks a line of the page: {speech.spoken(mark)}")
     end(app)
     started.remove(app)
 
@@ -372,6 +497,8 @@ def main():
         check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 30), "Orca runs and speaks")
         if not failures:
             read_the_story(speech, started)
+            read_the_article(speech, started)
+            kept_copy(speech, started)
             offline_page(speech, started)
     finally:
         for process in reversed(started):

@@ -101,6 +101,19 @@ ReadingSurface {
         shownBlock = block;
         browser.runJavaScript(`globalThis.quorvelReading && quorvelReading.show(${block})`, WebEngineScript.ApplicationWorld);
     }
+    // Tab from here into the page: the engine focuses the page's first link but tells a
+    // reader of its document alone, so the link is focused again once the page has the focus,
+    // and is told by its name.
+    onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => {
+        if (browser.activeFocus)
+            browser.runJavaScript(`setTimeout(() => {
+                const focused = document.activeElement;
+                if (focused && focused !== document.body) {
+                    focused.blur();
+                    focused.focus();
+                }
+            }, 100)`, WebEngineScript.ApplicationWorld);
+    })
     onReadAt: position => show(position)
     onCursorPositionChanged: show(cursorPosition)
 
