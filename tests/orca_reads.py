@@ -257,7 +257,7 @@ def reading_caret(name):
     """Where the caret is in the reading view of the page of that title; -1 if none."""
     view = reading_view(name)
     try:
-        return view.get_text_iface().get_caret_offset() if view else -1
+        return Atspi.Text.get_caret_offset(view) if view else -1
     except GLib.Error:
         return -1
 
@@ -275,8 +275,8 @@ def say_all_ended(name, line):
 def reading_text(name):
     view = reading_view(name)
     try:
-        text = view.get_text_iface() if view else None
-        return text.get_text(0, text.get_character_count()) if text else ""
+        # Called through the interface: newer bindings give the object's own get_text another form.
+        return Atspi.Text.get_text(view, 0, Atspi.Text.get_character_count(view)) if view else ""
     except GLib.Error:
         return ""
 
