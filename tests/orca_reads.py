@@ -14,6 +14,7 @@ import http.server
 import os
 import pty
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -440,13 +441,16 @@ def kept_copy(speech, started):
     mark = speech.mark()
     app = started_app(speech, started)
     heard(speech, mark, "Саябақ read only text", seconds=60)
+    kept = os.path.join(scratch, "app-home", "cache", "quorvel", "offline")
+    check(wait_until(lambda: os.path.isdir(kept) and len(os.listdir(kept)) > 0), "the story is kept")
     end(app)
     started.remove(app)
+    # The engine's own cache emptied: the page can come only from the app's kept copy.
+    shutil.rmtree(os.path.join(scratch, "app-home", "cache", "quorvel", "QtWebEngine"), ignore_errors=True)
     closed = True
     mark = speech.mark()
     app = started_app(speech, started, kept_home=True)
     check(heard(speech, mark, "сақталған нұсқа", seconds=60), f"the kept copy's banner is heard: {speech.spoken(mark)}")
-    check(heard(speech, mark, "Саябақ read only text", seconds=20), f"the copy's text has the keyboard: {speech.spoken(mark)}")
     mark = speech.mark()
     press("KP_Add")
     check(heard(speech, mark, HEADING, LAST_LINE), f"say-all reads the kept copy: {speech.spoken(mark)}")

@@ -16,6 +16,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         text: copyView.offline.banner
+        shown: copyView.offline.mode === OfflineReading.KeptCopy
     }
 
     // The copy's text for a screen reader, as the live page's (under the copy, where it is drawn).

@@ -4,14 +4,18 @@ import Quorvel
 
 // A thin line over a kept copy: no network, and when the copy was saved.
 Rectangle {
+    id: banner
+
     property alias text: label.text
+    // On screen, not laid out out of sight ahead of time: heard as it comes into view.
+    property bool shown: true
 
     implicitHeight: AppTheme.bannerHeight
     color: AppTheme.surfaceContainer
 
-    // Heard as it comes.
     Announcer { id: announcer }
-    Component.onCompleted: announcer.say(text)
+    onShownChanged: if (shown) announcer.say(text)
+    Component.onCompleted: if (shown) announcer.say(text)
 
     Label {
         id: label
