@@ -451,6 +451,11 @@ def kept_copy(speech, started):
     mark = speech.mark()
     app = started_app(speech, started, kept_home=True)
     check(heard(speech, mark, "сақталған нұсқа", seconds=60), f"the kept copy's banner is heard: {speech.spoken(mark)}")
+    # Say-all reads what Orca has as its focus: the copy's text, once Orca's log says so
+    # (Orca 43 names its new focus; 48 and later name the focus event it takes up).
+    focus = re.compile(r"locusOfFocus: \[text \| Саябақ\]|Dequeueing object:state-changed:focused for \[text: 'Саябақ'\]")
+    check(wait_until(lambda: any(focus.search(line) for line in speech.log(mark)), seconds=20),
+          "Orca's focus is on the copy's text")
     mark = speech.mark()
     press("KP_Add")
     check(heard(speech, mark, HEADING, LAST_LINE), f"say-all reads the kept copy: {speech.spoken(mark)}")
