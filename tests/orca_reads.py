@@ -456,8 +456,13 @@ def kept_copy(speech, started):
     focus = re.compile(r"locusOfFocus: \[text \| Саябақ\]|Dequeueing object:state-changed:focused for \[text: 'Саябақ'\]")
     check(wait_until(lambda: any(focus.search(line) for line in speech.log(mark)), seconds=20),
           "Orca's focus is on the copy's text")
-    mark = speech.mark()
-    press("KP_Add")
+    # The copy's text may take the focus twice as the copy comes (Orca 48): a say-all begun in
+    # between ends with the first, and the reader asks again.
+    for _ in range(3):
+        mark = speech.mark()
+        press("KP_Add")
+        if heard(speech, mark, HEADING, seconds=10):
+            break
     check(heard(speech, mark, HEADING, LAST_LINE), f"say-all reads the kept copy: {speech.spoken(mark)}")
     end(app)
     started.remove(app)
