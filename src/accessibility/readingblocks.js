@@ -21,7 +21,7 @@ globalThis.quorvelReading = globalThis.quorvelReading || (() => {
         let line = null;
         const open = (kind, element, extra) => {
             flush();
-            line = Object.assign({kind, text: '', links: [], lang: langOf(element)}, extra || {});
+            line = Object.assign({kind, text: '', links: []}, extra || {});
             elements.push(element);
         };
         const flush = () => {
@@ -44,10 +44,6 @@ globalThis.quorvelReading = globalThis.quorvelReading || (() => {
             if (line.text === '' || line.text.endsWith(' '))
                 text = text.replace(/^ /, '');
             line.text += text;
-        };
-        const langOf = element => {
-            const own = element && element.closest && element.closest('[lang]');
-            return own ? own.getAttribute('lang') : '';
         };
         const marker = (kind, element, extra) => {
             open(kind, element, extra);
@@ -124,7 +120,7 @@ globalThis.quorvelReading = globalThis.quorvelReading || (() => {
         flush();
         state.elements = elements;
         state.changed = false;
-        return {blocks, lang: document.documentElement.getAttribute('lang') || ''};
+        return {blocks};
     }
 
     return {

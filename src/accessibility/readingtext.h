@@ -23,7 +23,7 @@ public:
 
     QString text() const { return m_text; }
     // What reads the page's blocks in the page (readingblocks.js): its object's read(onlyIfChanged)
-    // gives {blocks, lang}, and show(block) brings a block into view.
+    // gives {blocks}, and show(block) brings a block into view.
     static QString script();
 
     // The page's blocks as the script gives them, in order: {kind, text, level, count, rows,
