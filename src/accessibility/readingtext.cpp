@@ -23,8 +23,12 @@ int before(const List &list, int position, Start start)
 
 QString ReadingText::script()
 {
-    QFile file(QStringLiteral(":/quorvel/readingblocks.js"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    // Read once: the view asks for it at each look for a page's changes.
+    static const QString text = [] {
+        QFile file(QStringLiteral(":/quorvel/readingblocks.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return text;
 }
 
 QString ReadingText::lineFor(const QVariantMap &block, QList<Link> *links) const
