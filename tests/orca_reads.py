@@ -121,6 +121,18 @@ class Speech:
                 said.append(found.group(1))
         return said
 
+    def voices(self, since=0):
+        """The languages Orca asked its voices for since the mark (its speech generator's log)."""
+        found = []
+        for line in self.log(since):
+            asked = re.search(r"voice requested .*?language='\s*([^' ]*)", line)
+            if asked:
+                found.append(asked.group(1))
+        return found
+
+    def voice_language(self, since, language):
+        return language in self.voices(since)
+
     def wait_for(self, test, since, seconds=20):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -282,6 +294,30 @@ def reading_text(name):
         return ""
 
 
+def last_report(key):
+    """What the pages last reported of a key; None if nothing."""
+    values = [urllib.parse.parse_qs(report).get(key) for report in reports]
+    return next((value[0] for value in reversed(values) if value), None)
+
+
+def line_where_shown(name, text, box):
+    """Whether the reading view tells a reader that its line starting with the text lies where
+    the page shows the block: at the block's place in the page (x, y, width, height, in CSS
+    pixels from the page's top left, the zoom at 1), less the page's scroll."""
+    view = reading_view(name)
+    start = reading_text(name).find(text)
+    if view is None or start < 0:
+        return False
+    try:
+        place = Atspi.Text.get_range_extents(view, start, start + len(text), Atspi.CoordType.SCREEN)
+        origin = Atspi.Component.get_extents(view, Atspi.CoordType.SCREEN)
+    except GLib.Error:
+        return False
+    x, y, width, height = box
+    shown = (origin.x + x, origin.y + y - int(last_report("scrolled") or 0), width, height)
+    return all(abs(a - b) <= 2 for a, b in zip((place.x, place.y, place.width, place.height), shown))
+
+
 def heard(speech, since, *texts, seconds=20):
     """Whether each text was spoken since the mark, in this order."""
     def in_order(said):
@@ -374,6 +410,9 @@ ARTICLE = "Жаңа кітапхана"
 ARTICLE_HEADING = "Таразда жаңа кітапхана ашылды"
 LEAD = "Қаланың орталығында"
 LATER = "Кейін қосылған жаңалық"
+# Its paragraph in Russian, and the line after it.
+RUSSIAN = "Библиотека открыта"
+CLOSING = "Кітапхана жұмыс күндері"
 
 
 def read_the_article(speech, started):
@@ -396,11 +435,47 @@ def read_the_article(speech, started):
           f"the page scrolls along with say-all: {reports[scrolled:]}")
     check(say_all_ended(ARTICLE, LATER), "say-all ends in the article's last line")
 
-    # Return on the lead's line follows its link; Alt+Left comes back, each heard by title.
+    # Each line lies where the page shows its block, as the page scrolls: the heading's line
+    # above the view now, in its place once the page is back at its top.
+    heading_box = [int(n) for n in (last_report("heading") or "0,0,0,0").split(",")]
+    check(heading_box[3] > 0 and wait_until(lambda: line_where_shown(ARTICLE, ARTICLE_HEADING, heading_box), seconds=5),
+          f"the heading's line is told where the scrolled page shows it: {heading_box}, scrolled {last_report('scrolled')}")
+
+    # Each line in its language: the article's Kazakh, and a paragraph's own Russian.
+    mark = speech.mark()
+    press("ctrl+End", "Up", "Up")
+    check(heard(speech, mark, RUSSIAN, seconds=5) and speech.voice_language(mark, "ru"),
+          f"a paragraph of lang=\"ru\" is spoken in Russian: {speech.voices(mark)}")
+    mark = speech.mark()
+    press("Down")
+    check(heard(speech, mark, CLOSING, seconds=5) and speech.voice_language(mark, "kk") and not speech.voice_language(mark, "ru"),
+          f"the article's next line in its own Kazakh: {speech.voices(mark)}")
+
     press("ctrl+Home")
     mark = speech.mark()
     press("Down", "Down")
     check(heard(speech, mark, LEAD, seconds=5), f"Down reaches the lead: {speech.spoken(mark)}")
+    check(wait_until(lambda: line_where_shown(ARTICLE, ARTICLE_HEADING, heading_box), seconds=5),
+          f"the heading's line is told where the page shows it: {heading_box}, scrolled {last_report('scrolled')}")
+
+    # Flat review, line by line: the lead alone, then the heading alone.
+    def alone(text, others):
+        return lambda said: any(text in line and not any(other in line for other in others) for line in said)
+    mark = speech.mark()
+    press("KP_Up")
+    check(speech.wait_for(alone(LEAD, [ARTICLE_HEADING, "1-жазба"]), mark, 5),
+          f"flat review's current line is the lead's line alone: {speech.spoken(mark)}")
+    mark = speech.mark()
+    press("KP_Home")
+    check(speech.wait_for(alone(ARTICLE_HEADING, [LEAD]), mark, 5),
+          f"flat review's line before it is the heading's line alone: {speech.spoken(mark)}")
+    press("KP_Subtract")
+
+    # Return on the lead's line follows its link; Alt+Left comes back, each heard by title.
+    press("ctrl+Home")
+    mark = speech.mark()
+    press("Down", "Down")
+    check(heard(speech, mark, LEAD, seconds=5), f"Down reaches the lead again: {speech.spoken(mark)}")
     mark = speech.mark()
     press("Return")
     check(heard(speech, mark, "second", seconds=20), f"Return follows the line's link, heard by the page's title: {speech.spoken(mark)}")

@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(page.blockAt(4), 2);
         QCOMPARE(page.lineAt(4), "Екі үш");
     }
+
+    // Each line keeps where its block is shown and its language, a blank block dropped.
+    void linesKeepTheirBlocksPlaceAndLanguage()
+    {
+        ReadingText page;
+        page.setPage({block("text", "Бір", {{"place", QVariantList{8, 16, 300, 20}}, {"lang", "kk"}}),
+                      block("text", " ", {{"place", QVariantList{8, 40, 300, 20}}, {"lang", "en"}}),
+                      block("text", "Два", {{"place", QVariantList{8.5, 60, 300, 40}}, {"lang", "ru"}}),
+                      block("text", "Үш")});
+        QCOMPARE(page.places(), QList<QRectF>({QRectF(8, 16, 300, 20), QRectF(8.5, 60, 300, 40), QRectF()}));
+        QCOMPARE(page.languages(), QStringList({"kk", "ru", ""}));
+    }
 };
 
 QTEST_GUILESS_MAIN(ReadingTextTest)

@@ -1,12 +1,15 @@
 // The page as a reader's caret meets it: its blocks in order, each with what it is (a
 // heading and its level, a picture's alt text, a list and its items, a table and its rows, a
-// quote, text) and where its links lie. Runs in the app's own world, set up once a document;
-// read(true) gives nothing while the page has not changed since the last read.
+// quote, text), where its links lie, where it is shown and its language. Runs in the app's
+// own world, set up once a document; read(true) gives nothing while the page has not changed
+// since the last read: in its nodes, in its size, or as a picture comes.
 globalThis.quorvelReading = globalThis.quorvelReading || (() => {
     const skipped = new Set(['SCRIPT', 'STYLE', 'NOSCRIPT', 'TEMPLATE', 'SVG', 'HEAD', 'IFRAME']);
     const state = {changed: true, elements: []};
-    new MutationObserver(() => { state.changed = true; })
-        .observe(document, {childList: true, subtree: true, characterData: true, attributes: true});
+    const changed = () => { state.changed = true; };
+    new MutationObserver(changed).observe(document, {childList: true, subtree: true, characterData: true, attributes: true});
+    addEventListener('resize', changed);
+    document.addEventListener('load', changed, true);
 
     const hidden = element => {
         if (element.getAttribute('aria-hidden') === 'true' || element.hidden)
@@ -118,6 +121,13 @@ globalThis.quorvelReading = globalThis.quorvelReading || (() => {
         if (document.body)
             walk(document.body, document.body);
         flush();
+        // Each block's place in CSS pixels from the document's top left, and its language.
+        blocks.forEach((block, i) => {
+            const box = elements[i].getBoundingClientRect();
+            block.place = [box.left + scrollX, box.top + scrollY, box.width, box.height];
+            const tagged = elements[i].closest('[lang]');
+            block.lang = tagged ? tagged.getAttribute('lang').trim() : '';
+        });
         state.elements = elements;
         state.changed = false;
         return {blocks};

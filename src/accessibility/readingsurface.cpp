@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace {
 
 class ReadingSurfaceAccessible : public QAccessibleObject, public QAccessibleTextInterface
@@ -43,13 +45,12 @@ public:
         state.invisible = !surface()->isVisible();
         return state;
     }
-    QRect rect() const override
+    QRect rect() const override { return onScreen(surface()->mapRectToScene(surface()->boundingRect())); }
+    QRect onScreen(const QRectF &inScene) const
     {
-        const ReadingSurface *item = surface();
-        if (!item->window())
+        if (!surface()->window())
             return {};
-        const QRectF inScene = item->mapRectToScene(item->boundingRect());
-        return QRect(item->window()->mapToGlobal(inScene.topLeft().toPoint()), inScene.size().toSize());
+        return QRect(surface()->window()->mapToGlobal(inScene.topLeft().toPoint()), inScene.size().toSize());
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -65,8 +66,8 @@ public:
     void setCursorPosition(int position) override { surface()->setCursorPosition(position); }
     QString text(int start, int end) const override { return surface()->text().mid(start, end - start); }
     int characterCount() const override { return int(surface()->text().size()); }
-    // Where the text lies: the surface's whole place, which is where the page shows it.
-    QRect characterRect(int) const override { return rect(); }
+    // A character lies where its line is shown.
+    QRect characterRect(int offset) const override { return onScreen(surface()->linePlace(surface()->lineIndex(offset))); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
@@ -74,12 +75,21 @@ public:
         emit surface()->readAt(offset);
         return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
     }
-    // The same (no) attributes over the whole text, as one range.
-    QString attributes(int, int *start, int *end) const override
+    // A language over its lines, each range as long as the language stays the same: a
+    // reader speaks the text in its ranges, so every character is in one.
+    QString attributes(int offset, int *start, int *end) const override
     {
-        *start = 0;
-        *end = characterCount();
-        return QString();
+        const ReadingSurface *item = surface();
+        const int line = item->lineIndex(offset);
+        const QString language = item->lineLanguage(line);
+        int first = line, last = line;
+        while (first > 0 && item->lineLanguage(first - 1) == language)
+            --first;
+        while (last + 1 < item->lineCount() && item->lineLanguage(last + 1) == language)
+            ++last;
+        *start = item->startOfLine(first);
+        *end = last + 1 < item->lineCount() ? item->startOfLine(last + 1) : characterCount();
+        return language.isEmpty() ? QString() : QStringLiteral("language:") + language;
     }
 };
 
@@ -107,6 +117,7 @@ void ReadingSurface::setText(const QString &text)
         return;
     const QString old = m_text;
     m_text = text;
+    setLines();
     m_cursorPosition = 0;
     emit textChanged();
     emit cursorPositionChanged();
@@ -128,6 +139,7 @@ void ReadingSurface::replaceText(const QString &text, int position)
     while (same < old.size() && same < text.size() && old.at(same) == text.at(same))
         ++same;
     m_text = text;
+    setLines();
     emit textChanged();
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent changed(this, int(same), old.mid(same), text.mid(same));
@@ -163,15 +175,35 @@ void ReadingSurface::setCursorPosition(int position)
     }
 }
 
+void ReadingSurface::setLines()
+{
+    m_lineStarts = {0};
+    for (qsizetype at = m_text.indexOf(QLatin1Char('\n')); at >= 0; at = m_text.indexOf(QLatin1Char('\n'), at + 1))
+        m_lineStarts.append(int(at + 1));
+}
+
+int ReadingSurface::lineIndex(int position) const
+{
+    return int(std::upper_bound(m_lineStarts.cbegin() + 1, m_lineStarts.cend(), position) - m_lineStarts.cbegin()) - 1;
+}
+
 int ReadingSurface::lineStart(int position) const
 {
-    return position <= 0 ? 0 : int(m_text.lastIndexOf(QLatin1Char('\n'), position - 1) + 1);
+    return m_lineStarts.at(lineIndex(position));
 }
 
 int ReadingSurface::lineEnd(int position) const
 {
-    const qsizetype end = m_text.indexOf(QLatin1Char('\n'), position);
-    return end < 0 ? int(m_text.size()) : int(end);
+    const int next = lineIndex(position) + 1;
+    return next < m_lineStarts.size() ? m_lineStarts.at(next) - 1 : int(m_text.size());
+}
+
+QRectF ReadingSurface::linePlace(int line) const
+{
+    if (line < 0 || line >= m_linePlaces.size() || m_linePlaces.at(line).isEmpty())
+        return mapRectToScene(boundingRect());
+    const QRectF place = m_linePlaces.at(line);
+    return mapRectToScene(QRectF(place.topLeft() * m_placesScale - m_placesOffset, place.size() * m_placesScale));
 }
 
 void ReadingSurface::keyPressEvent(QKeyEvent *event)

@@ -9,7 +9,8 @@
 // text items give no text attributes' ranges, and a reader that splits a line by them
 // (Orca 43) then speaks none of it. As a heading, it is one: Qt Quick's give a heading no
 // text, and a reader that speaks a heading's text (Orca 48) hears only "heading". Tells
-// where a reader reads, so that the page can show it.
+// where a reader reads, so that the page can show it. Each line may have a place of its own
+// (flat review and a magnifier find it there) and a language (a reader's voice speaks it).
 class ReadingSurface : public QQuickItem
 {
     Q_OBJECT
@@ -18,9 +19,27 @@ class ReadingSurface : public QQuickItem
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY cursorPositionChanged)
     Q_PROPERTY(bool heading MEMBER m_heading NOTIFY headingChanged)
+    // Where each line is shown, in the coordinates of what shows it: on the surface, a place
+    // is scaled by placesScale, less placesOffset (a page's zoom and its scroll position). A
+    // line with no place lies on the whole surface.
+    Q_PROPERTY(QList<QRectF> linePlaces MEMBER m_linePlaces NOTIFY linePlacesChanged)
+    Q_PROPERTY(qreal placesScale MEMBER m_placesScale NOTIFY linePlacesChanged)
+    Q_PROPERTY(QPointF placesOffset MEMBER m_placesOffset NOTIFY linePlacesChanged)
+    // Each line's language as a BCP 47 tag; an empty one, or none, says nothing.
+    Q_PROPERTY(QStringList lineLanguages MEMBER m_lineLanguages NOTIFY lineLanguagesChanged)
 
 public:
     explicit ReadingSurface(QQuickItem *parent = nullptr);
+
+    // The line a position is in, counted from 0, and where it starts and ends.
+    int lineIndex(int position) const;
+    int lineStart(int position) const;
+    int lineEnd(int position) const;
+    int lineCount() const { return int(m_lineStarts.size()); }
+    int startOfLine(int line) const { return m_lineStarts.at(line); }
+    // Where a line is shown, in the scene; the surface's own place where it has none.
+    QRectF linePlace(int line) const;
+    QString lineLanguage(int line) const { return m_lineLanguages.value(line); }
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -38,6 +57,8 @@ signals:
     void nameChanged();
     void cursorPositionChanged();
     void headingChanged();
+    void linePlacesChanged();
+    void lineLanguagesChanged();
     // A reader read the text at a position (a line of say-all, of a caret's move, of review).
     void readAt(int position);
 
@@ -45,10 +66,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    int lineStart(int position) const;
-    int lineEnd(int position) const;
+    void setLines();
 
     QString m_text;
+    QList<int> m_lineStarts{0};
+    QList<QRectF> m_linePlaces;
+    qreal m_placesScale = 1;
+    QPointF m_placesOffset;
+    QStringList m_lineLanguages;
     QString m_name;
     int m_cursorPosition = 0;
     bool m_heading = false;

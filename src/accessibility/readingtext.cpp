@@ -73,6 +73,8 @@ void ReadingText::setPage(const QVariantList &blocks)
     QList<Heading> headings;
     QList<Link> links;
     QList<int> lists;
+    QList<QRectF> places;
+    QStringList languages;
     for (int index = 0; index < blocks.size(); ++index) {
         const QVariantMap block = blocks.at(index).toMap();
         QList<Link> inLine;
@@ -83,6 +85,10 @@ void ReadingText::setPage(const QVariantList &blocks)
             text += QLatin1Char('\n');
         const int start = int(text.size());
         lines.append({start, index});
+        const QVariantList place = block.value(QStringLiteral("place")).toList();
+        places.append(place.size() == 4 ? QRectF(place.at(0).toReal(), place.at(1).toReal(), place.at(2).toReal(), place.at(3).toReal())
+                                        : QRectF());
+        languages.append(block.value(QStringLiteral("lang")).toString());
         const QString kind = block.value(QStringLiteral("kind")).toString();
         if (kind == QLatin1String("heading"))
             headings.append({start, block.value(QStringLiteral("level")).toInt()});
@@ -97,10 +103,13 @@ void ReadingText::setPage(const QVariantList &blocks)
     m_headings = headings;
     m_links = links;
     m_lists = lists;
+    m_places = places;
+    m_languages = languages;
     if (text != m_text) {
         m_text = text;
         emit textChanged();
     }
+    emit linesChanged();
 }
 
 int ReadingText::headingAfter(int position, int level) const

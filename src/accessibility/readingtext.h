@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -17,17 +19,23 @@ class ReadingText : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString script READ script CONSTANT)
+    // Each line's block's place in the page (CSS pixels from the document's top left) and
+    // its language, as the page gives them.
+    Q_PROPERTY(QList<QRectF> places READ places NOTIFY linesChanged)
+    Q_PROPERTY(QStringList languages READ languages NOTIFY linesChanged)
 
 public:
     using QObject::QObject;
 
     QString text() const { return m_text; }
+    QList<QRectF> places() const { return m_places; }
+    QStringList languages() const { return m_languages; }
     // What reads the page's blocks in the page (readingblocks.js): its object's read(onlyIfChanged)
     // gives {blocks}, and show(block) brings a block into view.
     static QString script();
 
     // The page's blocks as the script gives them, in order: {kind, text, level, count, rows,
-    // columns, links: [{start, end, href}]}.
+    // columns, links: [{start, end, href}], place: [x, y, width, height], lang}.
     Q_INVOKABLE void setPage(const QVariantList &blocks);
 
     // Where the next (or the previous) heading starts, of any level or of the one given;
@@ -52,6 +60,7 @@ public:
 
 signals:
     void textChanged();
+    void linesChanged();
 
 private:
     struct Line
@@ -74,6 +83,8 @@ private:
 
     QString m_text;
     QList<Line> m_lines;
+    QList<QRectF> m_places;
+    QStringList m_languages;
     QList<Heading> m_headings;
     QList<Link> m_links;
     QList<int> m_lists;

@@ -8,8 +8,8 @@ import Quorvel
 // runs. The keyboard comes here with each page that loads; Tab goes on into the page.
 // H and Shift+H move by heading (1 to 6 by level), K and Shift+K by link, L and Shift+L by
 // list, each going round at the ends with a word that says so; Return follows the link at
-// the caret, else its line's. The page's later changes come in where they are, and the
-// page on screen follows where the reader reads. Read from a page that has loaded: never
+// the caret, else its line's. The page's later changes come in where they are, the page on
+// screen follows where the reader reads, and each line lies where the page shows it. Read from a page that has loaded: never
 // from the engine's error page under the app's own.
 ReadingSurface {
     id: reading
@@ -68,6 +68,11 @@ ReadingSurface {
     }
 
     name: browser.title
+    // Each line where the page shows its block (the view scrolls and zooms it), in its language.
+    linePlaces: page.places
+    placesScale: browser.zoomFactor
+    placesOffset: browser.scrollPosition
+    lineLanguages: page.languages
     activeFocusOnTab: text !== ""
     Accessible.role: Accessible.EditableText
     Accessible.name: name
