@@ -23,6 +23,9 @@ import time
 from proctree import cpu_ticks, memory_kib, tree
 from screen import Screen
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+import harness  # noqa: E402
+
 BUILD = sys.argv[1]
 PORT = int(sys.argv[2])
 PAIRS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
@@ -58,7 +61,7 @@ class Server(http.server.ThreadingHTTPServer):
     loaded_at = requested_at = None
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(harness.QuietHandler):
     def do_GET(self):
         now = boot_clock()
         if self.path == "/loaded":
@@ -66,16 +69,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.server.loaded.set()
         elif self.path == "/amp" and self.server.requested_at is None:
             self.server.requested_at = now
-        body = PAGE if self.path == "/amp" else b""
-        self.send_response(200 if body else 204)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Cache-Control", "no-store")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.answer(PAGE if self.path == "/amp" else b"", cache="no-store")
 
 
 def measure(command, environment, home, server):

@@ -27,6 +27,9 @@ import zlib
 
 from screen import Screen
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+import harness  # noqa: E402
+
 # The page's text has a colour of its own, which nothing else on the screen uses.
 TEXT_RGB = (0xb4, 0x10, 0x28)
 
@@ -90,7 +93,7 @@ def site():
 def serve(port):
     pages = site()
 
-    class Handler(http.server.BaseHTTPRequestHandler):
+    class Handler(harness.QuietHandler):
         protocol_version = "HTTP/1.1"
 
         def do_GET(self):
@@ -100,15 +103,7 @@ def serve(port):
             elif path == "/amp":
                 print(f"requested {time.time()}", flush=True)
             kind, cache, body = pages.get(path, ("text/plain", "no-store", b""))
-            self.send_response(200 if body else 204)
-            self.send_header("Content-Type", kind)
-            self.send_header("Cache-Control", cache)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-
-        def log_message(self, *args):
-            pass
+            self.answer(body, content_type=kind, cache=cache)
 
     server = http.server.ThreadingHTTPServer(("0.0.0.0", port), Handler)
     server.daemon_threads = True

@@ -12,6 +12,9 @@ import time
 
 from proctree import memory_kib, tree
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+import harness  # noqa: E402
+
 BUILD, PORT = sys.argv[1], int(sys.argv[2])
 MINUTES = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 PAGE = b"""<!doctype html><title>soak</title>
@@ -19,20 +22,12 @@ PAGE = b"""<!doctype html><title>soak</title>
 <script>t.textContent = new Date(); setTimeout(() => location.reload(), 1000);</script>"""
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(harness.QuietHandler):
     loads = 0
 
     def do_GET(self):
-        body = PAGE if self.path == "/amp" else b""
         Handler.loads += self.path == "/amp"
-        self.send_response(200 if body else 204)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.answer(PAGE if self.path == "/amp" else b"")
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", PORT), Handler)

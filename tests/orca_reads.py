@@ -10,6 +10,7 @@ log's "SPEECH OUTPUT:" lines.
 
     orca_reads.py APP PORT FIXTURE_DIR
 """
+import ctypes
 import http.server
 import os
 import pty
@@ -23,25 +24,20 @@ import threading
 import time
 import urllib.parse
 
-if "QUORVEL_PRIVATE_BUS" not in os.environ:
-    os.environ["QUORVEL_PRIVATE_BUS"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import harness  # noqa: E402
+
+harness.on_private_bus()
 
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-failures = []
+check = harness.Checks()
 # Everything lives here, the reader's and the app's homes too.
 scratch = tempfile.mkdtemp(prefix="orca-reads-")
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
 
 
 # What the site answers: the start page, the others by name, or nothing at all while
@@ -51,7 +47,7 @@ start_page = "story"
 reports = []
 
 
-class Pages(http.server.BaseHTTPRequestHandler):
+class Pages(harness.QuietHandler):
     def do_GET(self):
         if closed:
             self.close_connection = True
@@ -59,24 +55,9 @@ class Pages(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path)
         if path.path == "/report":
             reports.append(path.query)
-            self.send_response(204)
-            self.end_headers()
+            self.answer(b"")
             return
-        name = start_page if path.path == "/amp" else path.path.strip("/")
-        try:
-            with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
-                body = page.read()
-            self.send_response(200)
-        except OSError:
-            body = b""
-            self.send_response(404)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.answer_fixture(fixtures, start_page if path.path == "/amp" else path.path.strip("/"))
 
 
 class Speech:
@@ -211,24 +192,35 @@ def app_window(app):
     return windows[-1] if windows else None
 
 
+X11 = ctypes.CDLL("libX11.so.6")
+XTEST = ctypes.CDLL("libXtst.so.6")
+X11.XOpenDisplay.restype = ctypes.c_void_p
+X11.XStringToKeysym.restype = ctypes.c_ulong
+X11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+X11.XFlush.argtypes = X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+XTEST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+def press_keypad(name):
+    """A keypad key alone, by its key, as the keyboard sends it: xdotool may reach its keysym
+    on another level of the key, with that level's modifiers (Debian testing's xdotool
+    sends the keypad's plus with Alt, which Orca 51 hears as "left alt")."""
+    display = X11.XOpenDisplay(None)
+    code = X11.XKeysymToKeycode(display, X11.XStringToKeysym(name.encode()))
+    for down in (1, 0):
+        XTEST.XTestFakeKeyEvent(display, code, down, 0)
+        X11.XFlush(display)
+    X11.XCloseDisplay(display)
+
+
 def press(*keys):
     """Each key through the X server (XTest), as from the keyboard; "a+b" presses them together."""
     for key in keys:
-        subprocess.run(["xdotool", "key", key], check=True)
+        if key.startswith("KP_"):
+            press_keypad(key)
+        else:
+            subprocess.run(["xdotool", "key", key], check=True)
         time.sleep(0.4)
-
-
-def wait_bus():
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                              "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-                              Gio.DBusCallFlags.NONE, 1000, None)[0]
-        if owned:
-            return True
-        time.sleep(0.2)
-    return False
 
 
 def wait_until(test, seconds=20):
@@ -458,7 +450,9 @@ def read_the_article(speech, started):
     check(wait_until(lambda: line_where_shown(ARTICLE, ARTICLE_HEADING, heading_box), seconds=5),
           f"the heading's line is told where the page shows it: {heading_box}, scrolled {last_report('scrolled')}")
 
-    # Flat review, line by line: the lead alone, then the heading alone.
+    # Flat review, line by line: the lead alone, then, a line up, the heading alone. Orca 48
+    # and later also review the engine's own nodes of the page, which the engine reports
+    # higher than the page shows them (docs/screen-readers.md): one may come between.
     def alone(text, others):
         return lambda said: any(text in line and not any(other in line for other in others) for line in said)
     mark = speech.mark()
@@ -466,9 +460,12 @@ def read_the_article(speech, started):
     check(speech.wait_for(alone(LEAD, [ARTICLE_HEADING, "1-жазба"]), mark, 5),
           f"flat review's current line is the lead's line alone: {speech.spoken(mark)}")
     mark = speech.mark()
-    press("KP_Home")
-    check(speech.wait_for(alone(ARTICLE_HEADING, [LEAD]), mark, 5),
-          f"flat review's line before it is the heading's line alone: {speech.spoken(mark)}")
+    for _ in range(3):
+        press("KP_Home")
+        if speech.wait_for(lambda said: any(ARTICLE_HEADING in line for line in said), mark, 2):
+            break
+    check(speech.wait_for(alone(ARTICLE_HEADING, [LEAD]), mark, 1),
+          f"flat review's lines before it reach the heading's line alone: {speech.spoken(mark)}")
     press("KP_Subtract")
 
     # Return on the lead's line follows its link; Alt+Left comes back, each heard by title.
@@ -527,8 +524,9 @@ def kept_copy(speech, started):
     app = started_app(speech, started, kept_home=True)
     check(heard(speech, mark, "сақталған нұсқа", seconds=60), f"the kept copy's banner is heard: {speech.spoken(mark)}")
     # Say-all reads what Orca has as its focus: the copy's text, once Orca's log says so
-    # (Orca 43 names its new focus; 48 and later name the focus event it takes up).
-    focus = re.compile(r"locusOfFocus: \[text \| Саябақ\]|Dequeueing object:state-changed:focused for \[text: 'Саябақ'\]")
+    # (Orca 43 names its new focus; 48 and later name the focus event it takes up, 51 with
+    # the object's address).
+    focus = re.compile(r"locusOfFocus: \[text \| Саябақ\]|Dequeueing object:state-changed:focused for \[text: 'Саябақ'( \(0x[0-9a-f]+\))?\]")
     check(wait_until(lambda: any(focus.search(line) for line in speech.log(mark)), seconds=20),
           "Orca's focus is on the copy's text")
     # The copy's text may take the focus twice as the copy comes (Orca 48): a say-all begun in
@@ -575,16 +573,16 @@ def offline_page(speech, started):
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    launcher, ready = harness.start_atspi_bus()
     started = [launcher]
     speech = None
     try:
-        check(wait_bus(), "the AT-SPI bus runs")
+        check(ready, "the AT-SPI bus runs")
         started.append(start_speech())
         orca, speech, _ = start_orca()
         started.append(orca)
         check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 30), "Orca runs and speaks")
-        if not failures:
+        if not check.failures:
             read_the_story(speech, started)
             read_the_article(speech, started)
             kept_copy(speech, started)
@@ -593,12 +591,11 @@ def main():
         for process in reversed(started):
             end(process)
         server.shutdown()
-        if failures and speech:
+        if check.failures and speech:
             print("Orca's script, speech and say-all:\n  " + "\n  ".join(
-                line for line in speech.log(0) if re.search(r"SCRIPT MANAGER: (Found|Setting active)|SPEECH OUTPUT|SAY ALL|Changing locusOfFocus|state-changed:focused for|caret-moved for|event_string=", line)))
+                line for line in speech.log(0) if re.search(r"SCRIPT MANAGER: (Found|Setting active)|SPEECH OUTPUT|SAY ALL|Changing locusOfFocus|state-changed:focused for|caret-moved for|event_string=|FLAT REVIEW|visible line|Range [0-9]+-[0-9]+ in", line)))
         subprocess.run(["rm", "-rf", scratch])
-    print(f"{len(failures)} failed" if failures else "all passed")
-    sys.exit(1 if failures else 0)
+    check.finish()
 
 
 main()

@@ -25,24 +25,19 @@ import tempfile
 import threading
 import time
 
-if "QUORVEL_PRIVATE_BUS" not in os.environ:
-    os.environ["QUORVEL_PRIVATE_BUS"] = "1"
-    os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import harness  # noqa: E402
+
+harness.on_private_bus()
 
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
 
 app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
+check = harness.Checks()
 
 
 # How the site answers the start page: "pages", "closed" (no answer at all), "loop" (a
@@ -53,7 +48,7 @@ fault = "pages"
 start_page = "news"
 
 
-class Pages(http.server.BaseHTTPRequestHandler):
+class Pages(harness.QuietHandler):
     def do_GET(self):
         if fault == "closed":
             self.close_connection = True
@@ -66,38 +61,11 @@ class Pages(http.server.BaseHTTPRequestHandler):
             return
         if fault == "late" and self.path == "/amp":
             time.sleep(5)
-        name = start_page if self.path == "/amp" else self.path.strip("/")
-        try:
-            with open(os.path.join(fixtures, os.path.basename(name) + ".html"), "rb") as page:
-                body = page.read()
-            self.send_response(200)
-        except OSError:
-            body = b""
-            self.send_response(404)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+        self.answer_fixture(fixtures, start_page if self.path == "/amp" else self.path.strip("/"))
 
 
 def set_screen_reader(on):
-    # Both properties where the bus launcher has them; newer ones (at-spi2-core 2.62) keep
-    # IsEnabled alone, and also turn it on when an assistive technology listens for events.
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    set_any = False
-    for prop in ("IsEnabled", "ScreenReaderEnabled"):
-        try:
-            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                          GLib.Variant("(ssv)", ("org.a11y.Status", prop, GLib.Variant("b", on))),
-                          None, Gio.DBusCallFlags.NONE, 5000, None)
-            set_any = True
-        except GLib.Error as error:
-            if "InvalidArgs" not in str(error):
-                raise
-    check(set_any, "a screen reader is marked as running")
+    check(harness.mark_screen_reader(on), "a screen reader is marked as running")
     # As a screen reader does: listen for focus changes.
     pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:focused")
 
@@ -235,7 +203,7 @@ def failure(kind, title):
         named = [(role, name) for role, name in described(window)
                  if name and role != "frame" and (role, name) != ("heading", "quorvel.kz")]
         check(named[:1] == [("heading", title)], f"{kind}: the page's title is read first: {named[:3]}")
-        if failures:
+        if check.failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
     finally:
         end_app(app, home)
@@ -254,7 +222,7 @@ def run():
                            ("push button|button", "Жазылу"),
                            ("heading", "quorvel.kz"), ("page tab", "Басты бет"), ("page tab", "Байланыс")]:
             check(wait_for(lambda: has(window, role, name), 20) is not None, f"{role} \"{name}\"")
-        if failures:
+        if check.failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
         tab_lists = [n for n in nodes(window) if n.getRoleName() == "page tab list"]
         check(len(tab_lists) == 1, "one tab list")
@@ -289,7 +257,7 @@ def run():
                     "PDF ретінде сақтау"]
         check(items == [("menu item", name) for name in expected], f"the page menu holds its items alone: {items}")
         press("Escape")
-        if failures:
+        if check.failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
 
         # To the contact page, as a screen reader's user presses a tab.
@@ -306,7 +274,7 @@ def run():
               f"the selection follows the tab taken: {selected_tabs(window)}")
         unknown = [(role, name) for role, name in described(window) if role == "unknown" and not name]
         check(not unknown, f"no unnamed node of unknown role: {unknown}")
-        if failures:
+        if check.failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
     finally:
         end_app(app, home)
@@ -367,7 +335,7 @@ def newer_version():
         check(wait_for(lambda: shown(window, "alert|notification", "Жаңа нұсқасы дайын"), 20),
               "newer version: the alert \"Жаңа нұсқасы дайын\"")
         check(shown(window, "push button|button", "Көрсету"), "newer version: its button \"Көрсету\"")
-        if failures:
+        if check.failures:
             print("\n".join(f"  {role}: {name}" for role, name in described(window)))
     finally:
         fault, start_page = "pages", "news"
@@ -378,13 +346,9 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Pages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     tls = serve_self_signed()
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    launcher, ready = harness.start_atspi_bus()
     try:
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-        ready = wait_for(lambda: bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                               "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                                               GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 1000, None)[0], 10)
-        check(bool(ready), "the AT-SPI bus runs")
+        check(ready, "the AT-SPI bus runs")
         if ready:
             run()
             newer_version()
@@ -393,8 +357,7 @@ def main():
         launcher.terminate()
         server.shutdown()
         tls.shutdown()
-    print(f"{len(failures)} failed" if failures else "all passed")
-    sys.exit(1 if failures else 0)
+    check.finish()
 
 
 main()

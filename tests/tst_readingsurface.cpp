@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 // What a screen reader is told of the reading surface's lines: where each is shown, as the
@@ -74,6 +75,23 @@ private slots:
         QTEST(start, "start");
         QTEST(end, "end");
         QTEST(attributes, "attributes");
+    }
+
+    // What a reader reads on (say-all, by sentence or asking for it to be shown) brings the
+    // page along; what it reviews (by line, by character) moves nothing.
+    void readingOnIsShown()
+    {
+        QSignalSpy read(surface, &ReadingSurface::readAt);
+        QAccessibleTextInterface *text = textInterface();
+        int start = 0, end = 0;
+        text->textAtOffset(4, QAccessible::LineBoundary, &start, &end);
+        text->textAtOffset(4, QAccessible::CharBoundary, &start, &end);
+        QCOMPARE(read.size(), 0);
+        text->textAtOffset(4, QAccessible::SentenceBoundary, &start, &end);
+        text->scrollToSubstring(8, 10);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0).at(0).toInt(), 4);
+        QCOMPARE(read.at(1).at(0).toInt(), 8);
     }
 };
 

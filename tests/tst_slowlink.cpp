@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <memory>
+
 namespace {
 // The slow page's background and heading (tests/fixtures/slowhead.html), the copy's banner.
 const QColor pageColour{"#d6f0d0"};
@@ -80,6 +82,24 @@ private:
         QTRY_VERIFY(liveIn(app.grab(), app));
         app.load("/amp");
         QTRY_VERIFY(app.sinceLoadStarted() >= 0 && app.lastLoadLasted() < 0);
+    }
+
+    // On a trickle, with the start page kept: an app in a later load of the start address;
+    // none where a step failed.
+    std::unique_ptr<AppRunner> laterLoadOnTrickle()
+    {
+        std::unique_ptr<AppRunner> app;
+        startOnTrickle(app);
+        return QTest::currentTestFailed() ? nullptr : std::move(app);
+    }
+    void startOnTrickle(std::unique_ptr<AppRunner> &app)
+    {
+        QVERIFY(slowLink::setProfile("trickle"));
+        keepStartPage();
+        if (QTest::currentTestFailed())
+            return;
+        app = std::make_unique<AppRunner>();
+        startLaterLoad(*app);
     }
 
 private slots:
@@ -197,14 +217,10 @@ private slots:
     // 1.6 s.
     void copyAfterBlankLaterLoad()
     {
-        QVERIFY(slowLink::setProfile("trickle"));
-        keepStartPage();
-        if (QTest::currentTestFailed())
+        const std::unique_ptr<AppRunner> running = laterLoadOnTrickle();
+        if (!running)
             return;
-        AppRunner app;
-        startLaterLoad(app);
-        if (QTest::currentTestFailed())
-            return;
+        AppRunner &app = *running;
 
         qint64 drawnAt = -1;
         while (drawnAt < 0 && app.sinceLoadStarted() < 3000) {
@@ -228,14 +244,10 @@ private slots:
     // A trickle: a link the reader follows in the copy loads over the network, live.
     void linkInCopyLoadsLive()
     {
-        QVERIFY(slowLink::setProfile("trickle"));
-        keepStartPage();
-        if (QTest::currentTestFailed())
+        const std::unique_ptr<AppRunner> running = laterLoadOnTrickle();
+        if (!running)
             return;
-        AppRunner app;
-        startLaterLoad(app);
-        if (QTest::currentTestFailed())
-            return;
+        AppRunner &app = *running;
         QTRY_VERIFY_WITH_TIMEOUT(copyIn(app.grab(), app), 3000);
         server->clear();
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, app.browser()->mapToScene(QPointF(60, linkY)).toPoint());
@@ -249,15 +261,11 @@ private slots:
     // seconds is shown as it comes; its copy never covers it.
     void noCopyOverPaintingPage()
     {
-        QVERIFY(slowLink::setProfile("trickle"));
         server->setStartPage("slowtail");
-        keepStartPage();
-        if (QTest::currentTestFailed())
+        const std::unique_ptr<AppRunner> running = laterLoadOnTrickle();
+        if (!running)
             return;
-        AppRunner app;
-        startLaterLoad(app);
-        if (QTest::currentTestFailed())
-            return;
+        AppRunner &app = *running;
 
         bool liveSeen = false;
         while (app.lastLoadLasted() < 0 && app.sinceLoadStarted() < 20000) {
@@ -286,14 +294,10 @@ private slots:
     {
         QFETCH(QString, reading);
         QFETCH(bool, byKey);
-        QVERIFY(slowLink::setProfile("trickle"));
-        keepStartPage();
-        if (QTest::currentTestFailed())
+        const std::unique_ptr<AppRunner> running = laterLoadOnTrickle();
+        if (!running)
             return;
-        AppRunner app;
-        startLaterLoad(app);
-        if (QTest::currentTestFailed())
-            return;
+        AppRunner &app = *running;
         QTRY_VERIFY_WITH_TIMEOUT(copyIn(app.grab(), app), 3000);
 
         if (reading == "scroll") {

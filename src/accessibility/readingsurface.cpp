@@ -69,10 +69,14 @@ public:
     // A character lies where its line is shown.
     QRect characterRect(int offset) const override { return onScreen(surface()->linePlace(surface()->lineIndex(offset))); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
+    // A reader reading on asks for the text it reads to be shown (Orca 48 and later in
+    // say-all), or reads it a sentence at a time (Orca 43's say-all). By line it also reads
+    // to review what is on screen (flat review), which must not move the page under it.
+    void scrollToSubstring(int start, int) override { emit surface()->readAt(start); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
-        emit surface()->readAt(offset);
+        if (boundary == QAccessible::SentenceBoundary)
+            emit surface()->readAt(offset);
         return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
     }
     // A language over its lines, each range as long as the language stays the same: a

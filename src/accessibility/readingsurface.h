@@ -59,7 +59,7 @@ signals:
     void headingChanged();
     void linePlacesChanged();
     void lineLanguagesChanged();
-    // A reader read the text at a position (a line of say-all, of a caret's move, of review).
+    // A reader reads on at a position (say-all), and wants it shown.
     void readAt(int position);
 
 protected:

@@ -4,9 +4,7 @@
 #include "ownfiles.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -67,11 +65,11 @@ void clearStaging(const QDir &staging)
 
 Downloads::Downloads(QObject *parent)
     : QObject(parent),
-      m_staging(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("downloads")))
+      m_staging(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("downloads"))),
+      m_tap(tapCountsForMs)
 {
     // What a killed run left half-written.
     clearStaging(m_staging);
-    qApp->installEventFilter(this);
 }
 
 Downloads::~Downloads()
@@ -80,25 +78,9 @@ Downloads::~Downloads()
     clearStaging(m_staging);
 }
 
-bool Downloads::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched->isWindowType()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin
-            || event->type() == QEvent::KeyPress))
-        m_sinceReaderInput.start();
-    return false;
-}
-
-bool Downloads::takeTap()
-{
-    const bool fresh = m_sinceReaderInput.isValid() && m_sinceReaderInput.elapsed() < tapCountsForMs;
-    m_sinceReaderInput.invalidate();
-    return fresh;
-}
-
 bool Downloads::admits()
 {
-    if (takeTap())
+    if (m_tap.take())
         return true;
     if (m_unaskedThisPage >= unaskedPerPage)
         return false;
@@ -188,7 +170,7 @@ QString Downloads::stagePdf(const QString &title, const QUrl &address, bool aske
     if (!m_pdfStaged.isEmpty())
         return {};
     // The reader's own request uses up a tap too, so that the page's print does not follow it.
-    if (!takeTap() && askedByPage)
+    if (!m_tap.take() && askedByPage)
         return {};
     m_pdfName = pdfName(title, address);
     ownFiles::ownFolder(m_staging.path());

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "readertap.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,12 +60,7 @@ public:
 signals:
     void changed();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Whether the reader tapped (or pressed a key) just before; the tap is used up.
-    bool takeTap();
     bool admits();
     void show(Status status, const QString &fileName, qreal progress = -1);
     void follow(QWebEngineDownloadRequest *request, const QString &name);
@@ -74,7 +70,8 @@ private:
 
     QDir m_staging;
     int m_unaskedThisPage = 0;
-    QElapsedTimer m_sinceReaderInput;
+    // A tap lets the one download that follows it through.
+    ReaderTap m_tap;
     QPointer<QWebEngineDownloadRequest> m_shown;
     Status m_status = Status::None;
     QString m_fileName;

@@ -3,11 +3,6 @@
 #include "schemes.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTouchEvent>
 
 using links::hasScheme;
 
@@ -36,9 +31,9 @@ QString dnsName(const QUrl &address)
 }
 }
 
-ExternalLinks::ExternalLinks(const QUrl &site, QObject *parent) : QObject(parent), m_siteHost(dnsName(site))
+ExternalLinks::ExternalLinks(const QUrl &site, QObject *parent)
+    : QObject(parent), m_siteHost(dnsName(site)), m_click(clickLifespanMs)
 {
-    qApp->installEventFilter(this);
 }
 
 bool ExternalLinks::isExternal(const QUrl &address)
@@ -61,50 +56,11 @@ bool ExternalLinks::isOtherSite(const QUrl &address) const
     return links::isWeb(address) && !isSitePage(address);
 }
 
-bool ExternalLinks::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only a click on the page itself counts: not one on the question, nor on the bars.
-    if (!watched->isWindowType() || !m_browser || !m_browser->isVisible() || !m_asked.isEmpty())
-        return false;
-    QPointF at;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        at = static_cast<QMouseEvent *>(event)->scenePosition();
-        break;
-    case QEvent::TouchBegin: {
-        const auto *touch = static_cast<QTouchEvent *>(event);
-        if (touch->points().isEmpty())
-            return false;
-        at = touch->points().constFirst().scenePosition();
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto *window = qobject_cast<QQuickWindow *>(watched);
-        QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
-        if (focused && (focused == m_browser || m_browser->isAncestorOf(focused)))
-            m_clicked.start();
-        return false;
-    }
-    default:
-        return false;
-    }
-    if (m_browser->contains(m_browser->mapFromScene(at)))
-        m_clicked.start();
-    return false;
-}
-
-bool ExternalLinks::takeClick()
-{
-    const bool clicked = m_clicked.isValid() && m_clicked.elapsed() <= clickLifespanMs;
-    m_clicked.invalidate();
-    return clicked;
-}
-
 void ExternalLinks::request(const QUrl &address, Origin origin)
 {
     // A new window carries the engine's own word that the reader asked for it; it uses the
     // click up all the same.
-    const bool clicked = takeClick();
+    const bool clicked = m_click.take();
     if (origin == Origin::Redirect || (origin != Origin::NewWindow && !clicked))
         return;
     hand(address, origin);
@@ -129,6 +85,7 @@ void ExternalLinks::hand(const QUrl &address, Origin origin)
 
 void ExternalLinks::ask(const QUrl &address)
 {
+    m_click.setCounting(false);
     m_asked = address;
     emit askedChanged();
 }
@@ -145,6 +102,7 @@ void ExternalLinks::dismiss()
 {
     if (m_asked.isEmpty())
         return;
+    m_click.setCounting(true);
     m_asked.clear();
     emit askedChanged();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "readertap.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +25,7 @@ public:
     explicit ExternalLinks(const QUrl &site, QObject *parent = nullptr);
 
     // The browser, inside which the reader's clicks count.
-    void setBrowser(QQuickItem *browser) { m_browser = browser; }
+    void setBrowser(QQuickItem *browser) { m_click.setItem(browser); }
 
     // Whether address belongs to another program: a scheme the browser does not show.
     static bool isExternal(const QUrl &address);
@@ -47,7 +47,7 @@ public:
     // An address the reader chose from the app's own menu.
     void choose(const QUrl &address);
     // A navigation of the page that stays in the app: it uses up the reader's click.
-    void pageNavigates() { takeClick(); }
+    void pageNavigates() { m_click.take(); }
 
     QUrl asked() const { return m_asked; }
     // The reader's answer to the question.
@@ -57,21 +57,13 @@ public:
 signals:
     void askedChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Whether the reader clicked (or pressed a key in) the page, at most 5 s ago (the
-    // engine's own lifespan of a user gesture), since the page last navigated; the click is
-    // used up.
-    bool takeClick();
     void hand(const QUrl &address, Origin origin);
     void ask(const QUrl &address);
 
     // In DNS's form (dnsName()).
     QString m_siteHost;
-    QPointer<QQuickItem> m_browser;
-    // Since the reader's last click in the page; invalid once used up.
-    QElapsedTimer m_clicked;
+    // The reader's click (or key) in the page since it last navigated.
+    ReaderTap m_click;
     QUrl m_asked;
 };
