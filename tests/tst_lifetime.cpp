@@ -25,7 +25,7 @@ private slots:
 
     void storageLastsAcrossRuns()
     {
-        for (const QString &expected : {"stored=none none", "stored=local session=cookie"}) {
+        for (const QString &expected : QStringList{"stored=none none", "stored=local session=cookie"}) {
             server->clear();
             AppRunner app;
             QTRY_VERIFY(app.showsLoaded("/amp"));

@@ -71,7 +71,9 @@ private slots:
         // up a name it cannot read.
         for (const QString &host : {otherSite, lookAlike, subdomain, unreadable, unreadableBare, unreadableUnder}) {
             addrinfo *found = nullptr;
-            const addrinfo hints{.ai_flags = 0, .ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+            addrinfo hints{};
+            hints.ai_family = AF_INET;
+            hints.ai_socktype = SOCK_STREAM;
             const bool loopback = ::getaddrinfo(host.toLatin1().constData(), nullptr, &hints, &found) == 0 && found
                                   && reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
             if (found)

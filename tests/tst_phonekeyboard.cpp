@@ -33,17 +33,16 @@ public:
     explicit Phone(QSize size)
         : m_size(size)
     {
-        QFile config(m_home.filePath("phoc.ini"));
-        config.open(QIODevice::WriteOnly);
-        config.write(QStringLiteral("[output:HEADLESS-1]\nmode = %1x%2\nscale = 2\n")
-                         .arg(2 * size.width()).arg(2 * size.height()).toLatin1());
-        config.close();
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
         // The keyboard comes up only where the reader has turned it on, as in Phosh's settings.
-        QDir().mkpath(m_home.filePath("config/glib-2.0/settings"));
-        QFile settings(m_home.filePath("config/glib-2.0/settings/keyfile"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write("[org/gnome/desktop/a11y/applications]\nscreen-keyboard-enabled=true\n");
-        settings.close();
+        m_configured = write(m_home.filePath("phoc.ini"), QStringLiteral("[output:HEADLESS-1]\nmode = %1x%2\nscale = 2\n")
+                                                              .arg(2 * size.width()).arg(2 * size.height()).toLatin1())
+                       && QDir().mkpath(m_home.filePath("config/glib-2.0/settings"))
+                       && write(m_home.filePath("config/glib-2.0/settings/keyfile"),
+                                "[org/gnome/desktop/a11y/applications]\nscreen-keyboard-enabled=true\n");
 
         m_bus.setProgram("dbus-daemon");
         m_bus.setArguments({"--session", "--nofork", "--print-address=1"});
@@ -87,7 +86,8 @@ public:
         }
     }
 
-    bool isSeated() const { return m_seated; }
+    // Set up, and the finger has given phoc its seat.
+    bool isSeated() const { return m_configured && m_seated; }
     QSize size() const { return m_size; }
 
     // A tap at a point of the screen, in its logical pixels.
@@ -169,6 +169,7 @@ private:
     QString m_address;
     QProcess m_bus, m_compositor, m_finger, m_keyboard, m_app;
     bool m_seated = false;
+    bool m_configured = false;
 };
 
 // Where the field is on the screen, found by its colour along the screen's middle.

@@ -390,59 +390,54 @@ private slots:
     }
 
     // SO_PEERCRED on both sides, met by a process of another user that can reach the
-    // socket all the same (root, which every folder lets in): the app never greets it,
-    // and a launch never sends it its token.
-    void peerOfAnotherUserIsRefused_data()
+    // socket all the same (root, which every folder lets in). The app never greets it:
+    void appAnswersNoOtherUser()
     {
-        QTest::addColumn<bool>("appSide");
-        QTest::newRow("the app answers no other user") << true;
-        QTest::newRow("a launch tells no other user") << false;
-    }
-
-    void peerOfAnotherUserIsRefused()
-    {
-        QFETCH(bool, appSide);
         const Reader reader = makeReader("reader", readerId);
         const QString address = reader.environment.value("XDG_RUNTIME_DIR") + "/" + socketNameFor(reader.dataFolder());
-        if (appSide) {
-            std::unique_ptr<AppProcess> app;
-            QVERIFY(msToWindow(reader, app) > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(address), 10000);
-            QLocalSocket other;
-            other.connectToServer(address);
-            QVERIFY(other.waitForConnected(5000));
-            other.write("activate root-token\n");
-            QTRY_COMPARE_WITH_TIMEOUT(other.state(), QLocalSocket::UnconnectedState, 5000);
-            QCOMPARE(other.readAll(), QByteArray());
-            // The reader's own launch is still answered.
-            handsOver(reader);
-            if (QTest::currentTestFailed())
-                return;
-            app->end();
-            QVERIFY(app->exitedWith(0));
-        } else {
-            // A process of root's holds the lock and listens where the reader's app would.
-            const int lockFd = ::open(QFile::encodeName(reader.lock()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            QVERIFY(lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) == 0);
-            QLocalServer other;
-            other.setSocketOptions(QLocalServer::WorldAccessOption);
-            QVERIFY(other.listen(address));
-            QByteArray received;
-            connect(&other, &QLocalServer::newConnection, this, [&] {
-                QLocalSocket *launch = other.nextPendingConnection();
-                launch->write("quorvel\n");
-                connect(launch, &QLocalSocket::readyRead, launch, [&received, launch] { received += launch->readAll(); });
-            });
-            QProcessEnvironment launcher;
-            launcher.insert("DESKTOP_STARTUP_ID", "SECRET-TOKEN-42");
-            const auto launch = reader.launch(launcher);
-            QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 30000);
-            QTest::qWait(500);
-            QCOMPARE(received, QByteArray());
-            launch->end();
-            QVERIFY(launch->exitedWith(0));
-            ::close(lockFd);
-        }
+        std::unique_ptr<AppProcess> app;
+        QVERIFY(msToWindow(reader, app) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(address), 10000);
+        QLocalSocket other;
+        other.connectToServer(address);
+        QVERIFY(other.waitForConnected(5000));
+        other.write("activate root-token\n");
+        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QLocalSocket::UnconnectedState, 5000);
+        QCOMPARE(other.readAll(), QByteArray());
+        // The reader's own launch is still answered.
+        handsOver(reader);
+        if (QTest::currentTestFailed())
+            return;
+        app->end();
+        QVERIFY(app->exitedWith(0));
+    }
+
+    // and a launch never sends it its token.
+    void launchTellsNoOtherUser()
+    {
+        const Reader reader = makeReader("reader", readerId);
+        const QString address = reader.environment.value("XDG_RUNTIME_DIR") + "/" + socketNameFor(reader.dataFolder());
+        // A process of root's holds the lock and listens where the reader's app would.
+        const int lockFd = ::open(QFile::encodeName(reader.lock()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) == 0);
+        QLocalServer other;
+        other.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(other.listen(address));
+        QByteArray received;
+        connect(&other, &QLocalServer::newConnection, this, [&] {
+            QLocalSocket *launch = other.nextPendingConnection();
+            launch->write("quorvel\n");
+            connect(launch, &QLocalSocket::readyRead, launch, [&received, launch] { received += launch->readAll(); });
+        });
+        QProcessEnvironment launcher;
+        launcher.insert("DESKTOP_STARTUP_ID", "SECRET-TOKEN-42");
+        const auto launch = reader.launch(launcher);
+        QTRY_COMPARE_WITH_TIMEOUT(siteWindowsOnDisplay(), 1, 30000);
+        QTest::qWait(500);
+        QCOMPARE(received, QByteArray());
+        launch->end();
+        QVERIFY(launch->exitedWith(0));
+        ::close(lockFd);
     }
 
     // Without a runtime folder, where Qt and the app once fell back on the shared

@@ -19,8 +19,8 @@ struct LoadRequest
 {
     QUrl url;
     QByteArray method = "GET";
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers = {};
+    QByteArray body = {};
 };
 
 // Drives one embedded browser, which it creates at once and owns for its whole life.

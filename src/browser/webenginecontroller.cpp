@@ -30,7 +30,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
-    QObject *browser = component.createWithInitialProperties({{"controller", QVariant::fromValue(this)}});
+    QObject *browser = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
     m_browser = qobject_cast<QQuickItem *>(browser);
     Q_ASSERT_X(m_browser, "WebEngineController", qPrintable(component.errorString()));
     QQmlEngine::setObjectOwnership(m_browser, QQmlEngine::CppOwnership);

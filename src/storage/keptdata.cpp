@@ -59,5 +59,5 @@ KeptData *KeptData::of(QQmlEngine *engine)
 
 QString KeptData::notice() const
 {
-    return m_dataKept && m_cacheKept && m_configKept ? QString() : QStringLiteral("Деректер сақталмайды: қалтаға жазу мүмкін емес");
+    return m_dataKept && m_cacheKept && m_configKept ? QString() : tr("Деректер сақталмайды: қалтаға жазу мүмкін емес");
 }

@@ -28,10 +28,10 @@ public:
         QString file;
         qint64 size = 0;
         QDateTime savedAt;
-        QByteArray sha256; // hex
-        QByteArray document; // read, and checked, by find()
+        QByteArray sha256 = {}; // hex
+        QByteArray document = {}; // read, and checked, by find()
         // Addresses asked for that the site sent on to this one, newest last.
-        QList<QUrl> askedAs;
+        QList<QUrl> askedAs = {};
     };
 
     explicit OfflineCopies(const QString &folder, int maxPages = 30, qint64 maxBytes = 50 * 1024 * 1024);

@@ -309,8 +309,8 @@ QString OfflineReading::banner() const
 {
     if (m_mode != Mode::KeptCopy)
         return {};
-    return (m_slow ? QStringLiteral("Байланыс баяу · сақталған нұсқа, ") : QStringLiteral("Интернет байланысы жоқ · сақталған нұсқа, "))
-           + m_copy.savedAt.toString(QStringLiteral("dd.MM HH:mm"));
+    const QString savedAt = m_copy.savedAt.toString(QStringLiteral("dd.MM HH:mm"));
+    return m_slow ? tr("Байланыс баяу · сақталған нұсқа, %1").arg(savedAt) : tr("Интернет байланысы жоқ · сақталған нұсқа, %1").arg(savedAt);
 }
 
 void OfflineReading::setActive(bool active)

@@ -111,8 +111,8 @@ public:
     bool isCopyDueSoon() const { return m_dueSoon; }
     bool isNewerReady() const { return m_newerReady; }
     QString banner() const;
-    QString failureTitle() const { return m_failure.title; }
-    QString failureCause() const { return m_failure.cause; }
+    QString failureTitle() const { return shownFailure().title; }
+    QString failureCause() const { return shownFailure().cause; }
     bool canRetry() const { return m_mode == Mode::NoCopy || (m_mode == Mode::Failed && m_failure.retryHelps); }
     bool isActive() const { return m_active; }
     void setActive(bool active);
@@ -184,6 +184,8 @@ private:
     bool m_dueSoon = false;
     qint64 m_loadStartedAt = 0;
     Question m_asked = Question::None;
+    // The failure the app's own page names: the one met, or a missing network.
+    PageFailure shownFailure() const { return m_mode == Mode::Failed ? m_failure : pageFailures::missingNetwork(); }
     PageFailure m_failure;
     QUrl m_failed;
     QUrl m_loading;

@@ -1,9 +1,16 @@
 #include "pagefailures.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
+QString words(const char *text)
+{
+    return QCoreApplication::translate("pageFailures", text);
+}
+
 // Chromium's net errors (net_error_list.h), by their absolute value.
 constexpr int aborted = 3;            // ABORTED
 constexpr int tooManyRedirects = 310; // TOO_MANY_REDIRECTS
@@ -70,16 +77,21 @@ PageFailure pageFailures::describe(int errorCode)
 {
     const int code = std::abs(errorCode);
     if (isCertificateError(code))
-        return {QStringLiteral("Қауіпсіз байланыс орнамады"), QStringLiteral("Сайттың қауіпсіздік сертификаты жарамсыз."), false};
+        return {words("Қауіпсіз байланыс орнамады"), words("Сайттың қауіпсіздік сертификаты жарамсыз."), false};
     if (code == tooManyRedirects)
-        return {QStringLiteral("Бет ашылмады"), QStringLiteral("Сайт бетті шексіз қайта бағыттап тұр."), true};
+        return {words("Бет ашылмады"), words("Сайт бетті шексіз қайта бағыттап тұр."), true};
     if (isBlockedAddress(code))
-        return {QStringLiteral("Бет ашылмады"), QStringLiteral("Бұл мекенжайды ашуға болмайды."), false};
-    return {QStringLiteral("Бет ашылмады"), QStringLiteral("Сайт түсініксіз жауап жіберді."), true};
+        return {words("Бет ашылмады"), words("Бұл мекенжайды ашуға болмайды."), false};
+    return {words("Бет ашылмады"), words("Сайт түсініксіз жауап жіберді."), true};
+}
+
+PageFailure pageFailures::missingNetwork()
+{
+    return {words("Интернет байланысы жоқ"), words("Байланыс қалпына келгенде бет өзі жаңарады."), true};
 }
 
 PageFailure pageFailures::sentElsewhere()
 {
     // The site may send it home again later: trying again can help.
-    return {QStringLiteral("Бет ашылмады"), QStringLiteral("Сайт бұл бетті басқа сайтқа бағыттады."), true};
+    return {words("Бет ашылмады"), words("Сайт бұл бетті басқа сайтқа бағыттады."), true};
 }

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// How the app names a page that failed for a reason other than a missing network, in the
-// reader's words, and whether trying again can help.
+// How the app names a page that failed, in the reader's words, and whether trying again can
+// help.
 struct PageFailure
 {
     QString title;
@@ -25,4 +25,6 @@ bool isAborted(int errorCode);
 PageFailure describe(int errorCode);
 // The site sent the page to another site, which the app does not show.
 PageFailure sentElsewhere();
+// No answer from the site: the page comes by itself once the network is back.
+PageFailure missingNetwork();
 }

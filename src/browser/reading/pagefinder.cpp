@@ -45,7 +45,7 @@ void PageFinder::report(int activeMatch, int matchCount)
     if (!m_open || m_text.isEmpty())
         return;
     if (matchCount <= 0)
-        setResult(QStringLiteral("Табылмады"));
+        setResult(tr("Табылмады"));
     else
         setResult(QStringLiteral("%1/%2").arg(activeMatch).arg(matchCount));
 }

@@ -12,11 +12,11 @@ QVariantMap item(PageMenu::Action action, const QString &text, bool enabled = tr
 
 QVariantList pageItems(bool canGoBack, bool canGoForward)
 {
-    return {item(PageMenu::Action::Back, QStringLiteral("Артқа"), canGoBack),
-            item(PageMenu::Action::Forward, QStringLiteral("Алға"), canGoForward),
-            item(PageMenu::Action::Reload, QStringLiteral("Қайта жүктеу")),
-            item(PageMenu::Action::CopyPageAddress, QStringLiteral("Бет сілтемесін көшіру")),
-            item(PageMenu::Action::SaveAsPdf, QStringLiteral("PDF ретінде сақтау"))};
+    return {item(PageMenu::Action::Back, PageMenu::tr("Артқа"), canGoBack),
+            item(PageMenu::Action::Forward, PageMenu::tr("Алға"), canGoForward),
+            item(PageMenu::Action::Reload, PageMenu::tr("Қайта жүктеу")),
+            item(PageMenu::Action::CopyPageAddress, PageMenu::tr("Бет сілтемесін көшіру")),
+            item(PageMenu::Action::SaveAsPdf, PageMenu::tr("PDF ретінде сақтау"))};
 }
 }
 
@@ -24,16 +24,16 @@ QVariantList PageMenu::items(bool link, bool image, bool selection, bool editabl
 {
     QVariantList items;
     if (link)
-        items << item(Action::OpenLink, QStringLiteral("Сілтемені ашу")) << item(Action::CopyLink, QStringLiteral("Сілтемені көшіру"));
+        items << item(Action::OpenLink, PageMenu::tr("Сілтемені ашу")) << item(Action::CopyLink, PageMenu::tr("Сілтемені көшіру"));
     if (image)
-        items << item(Action::SaveImage, QStringLiteral("Суретті сақтау"))
-              << item(Action::CopyImageLink, QStringLiteral("Сурет сілтемесін көшіру"));
+        items << item(Action::SaveImage, PageMenu::tr("Суретті сақтау"))
+              << item(Action::CopyImageLink, PageMenu::tr("Сурет сілтемесін көшіру"));
     // A field has its own copy, with the rest of its editing.
     if (editable)
-        items << item(Action::Cut, QStringLiteral("Қию")) << item(Action::Copy, QStringLiteral("Көшіру"))
-              << item(Action::Paste, QStringLiteral("Қою")) << item(Action::SelectAll, QStringLiteral("Барлығын белгілеу"));
+        items << item(Action::Cut, PageMenu::tr("Қию")) << item(Action::Copy, PageMenu::tr("Көшіру"))
+              << item(Action::Paste, PageMenu::tr("Қою")) << item(Action::SelectAll, PageMenu::tr("Барлығын белгілеу"));
     else if (selection)
-        items << item(Action::Copy, QStringLiteral("Көшіру"));
+        items << item(Action::Copy, PageMenu::tr("Көшіру"));
     return items + pageItems(canGoBack, canGoForward);
 }
 
@@ -42,11 +42,11 @@ QVariantList PageMenu::touchSelectionItems(bool editable, bool canCut, bool canC
 {
     QVariantList items;
     if (editable)
-        items << item(Action::Cut, QStringLiteral("Қию"), canCut);
-    items << item(Action::Copy, QStringLiteral("Көшіру"), canCopy);
+        items << item(Action::Cut, PageMenu::tr("Қию"), canCut);
+    items << item(Action::Copy, PageMenu::tr("Көшіру"), canCopy);
     if (editable)
-        items << item(Action::Paste, QStringLiteral("Қою"), canPaste);
-    items << item(Action::SelectAll, QStringLiteral("Барлығын белгілеу"));
+        items << item(Action::Paste, PageMenu::tr("Қою"), canPaste);
+    items << item(Action::SelectAll, PageMenu::tr("Барлығын белгілеу"));
     return items + pageItems(canGoBack, canGoForward);
 }
 

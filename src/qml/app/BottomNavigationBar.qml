@@ -11,8 +11,8 @@ Rectangle {
     color: AppTheme.surface
 
     Accessible.role: Accessible.PageTabList
-    Accessible.name: "Бөлімдер"
-    readonly property list<string> tabNames: ["Басты бет", "Байланыс"]
+    Accessible.name: qsTr("Бөлімдер")
+    readonly property list<string> tabNames: [qsTr("Басты бет"), qsTr("Байланыс")]
 
     // The soft shadow of a raised bar, drawn as a gradient: the style's elevation
     // effect blurs a layer, which costs a whole frame at start-up without a GPU.

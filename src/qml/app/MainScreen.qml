@@ -82,8 +82,8 @@ Item {
     Connections {
         target: screenState
         function onSelectedIndexChanged() {
-            tabTaken.say(bottomBar.tabNames[screenState.selectedIndex] + ", таңдалған, " + bottomBar.tabNames.length
-                         + " ішінен " + (screenState.selectedIndex + 1));
+            tabTaken.say(qsTr("%1, таңдалған, %2 ішінен %3").arg(bottomBar.tabNames[screenState.selectedIndex])
+                         .arg(bottomBar.tabNames.length).arg(screenState.selectedIndex + 1));
         }
     }
 

@@ -25,7 +25,7 @@ Item {
     onAtOnceChanged: if (atOnce && loading) shown = true
 
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Жүктеліп жатыр"
+    Accessible.name: qsTr("Жүктеліп жатыр")
 
     Rectangle {
         anchors.fill: parent

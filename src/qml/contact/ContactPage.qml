@@ -39,10 +39,10 @@ LightMaterial {
             id: lines
             width: parent.width
 
-            ContactHeading { text: "Редакция мекенжайы:" }
-            ContactLine { content: "050000, Алматы қаласы, Абай көшесі, 10/2." }
+            ContactHeading { text: qsTr("Редакция мекенжайы:") }
+            ContactLine { content: qsTr("050000, Алматы қаласы, Абай көшесі, 10/2.") }
             Item { width: 1; height: AppTheme.inset }
-            ContactHeading { text: "Байланыс телефоны:" }
+            ContactHeading { text: qsTr("Байланыс телефоны:") }
             ContactLine {
                 content: "8 (7272) 12-34-56."
                 addressText: "8 (7272) 12-34-56"
@@ -54,7 +54,7 @@ LightMaterial {
                 address: "mailto:info@quorvel.kz"
             }
             Item { width: 1; height: AppTheme.inset }
-            ContactHeading { text: "Жарнама бөлімі:" }
+            ContactHeading { text: qsTr("Жарнама бөлімі:") }
             ContactLine {
                 content: "8 701 123 45 67"
                 addressText: content

@@ -50,9 +50,9 @@ LightMaterial {
             if (!snackbar.downloads)
                 return "";
             switch (snackbar.downloads.status) {
-            case Downloads.Running: return "Жүктеліп жатыр: " + snackbar.downloads.fileName;
-            case Downloads.Finished: return "Жүктелді: " + snackbar.downloads.fileName;
-            case Downloads.Failed: return "Жүктелмеді: " + snackbar.downloads.fileName;
+            case Downloads.Running: return qsTr("Жүктеліп жатыр: %1").arg(snackbar.downloads.fileName);
+            case Downloads.Finished: return qsTr("Жүктелді: %1").arg(snackbar.downloads.fileName);
+            case Downloads.Failed: return qsTr("Жүктелмеді: %1").arg(snackbar.downloads.fileName);
             default: return "";
             }
         }
@@ -72,7 +72,7 @@ LightMaterial {
         width: Math.max(implicitWidth, AppTheme.touchTarget)
         height: Math.max(implicitHeight, AppTheme.touchTarget)
         flat: true
-        text: "Ашу"
+        text: qsTr("Ашу")
         font.capitalization: Font.MixedCase
         Material.foreground: AppTheme.inversePrimary
         Accessible.name: text

@@ -39,7 +39,7 @@ Dialog {
 
     header: Label {
         id: title
-        text: "Бұл сілтеме басқа бағдарламада ашылады"
+        text: qsTr("Бұл сілтеме басқа бағдарламада ашылады")
         wrapMode: Text.Wrap
         leftPadding: AppTheme.dialogPadding
         rightPadding: AppTheme.dialogPadding
@@ -70,7 +70,7 @@ Dialog {
 
         Button {
             id: cancel
-            text: "Бас тарту"
+            text: qsTr("Бас тарту")
             flat: true
             focus: true
             font.capitalization: Font.MixedCase
@@ -81,7 +81,7 @@ Dialog {
             Keys.onEnterPressed: question.reject()
         }
         Button {
-            text: "Ашу"
+            text: qsTr("Ашу")
             flat: true
             font.capitalization: Font.MixedCase
             Material.foreground: AppTheme.primary

@@ -25,7 +25,7 @@ LightMaterial {
         anchors.right: action.left
         anchors.leftMargin: AppTheme.inset
         anchors.verticalCenter: parent.verticalCenter
-        text: "Жаңа нұсқасы дайын"
+        text: qsTr("Жаңа нұсқасы дайын")
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: AppTheme.inverseSurfaceText
@@ -41,7 +41,7 @@ LightMaterial {
         width: Math.max(implicitWidth, AppTheme.touchTarget)
         height: Math.max(implicitHeight, AppTheme.touchTarget)
         flat: true
-        text: "Көрсету"
+        text: qsTr("Көрсету")
         font.capitalization: Font.MixedCase
         Material.foreground: AppTheme.inversePrimary
         Accessible.name: text

@@ -45,8 +45,8 @@ LightMaterial {
         OfflinePage {
             readonly property bool failed: overlay.controller.offline.mode === OfflineReading.Failed
             iconName: failed ? "error_outline" : "cloud_off"
-            title: failed ? overlay.controller.offline.failureTitle : "Интернет байланысы жоқ"
-            cause: failed ? overlay.controller.offline.failureCause : "Байланыс қалпына келгенде бет өзі жаңарады."
+            title: overlay.controller.offline.failureTitle
+            cause: overlay.controller.offline.failureCause
             retryShown: overlay.controller.offline.canRetry
             onRetry: overlay.controller.offline.retry()
         }

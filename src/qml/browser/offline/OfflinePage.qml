@@ -74,7 +74,7 @@ Rectangle {
             visible: page.retryShown
             width: Math.max(implicitWidth, AppTheme.touchTarget)
             height: Math.max(implicitHeight, AppTheme.touchTarget)
-            text: "Қайталау"
+            text: qsTr("Қайталау")
             font.capitalization: Font.MixedCase
             highlighted: true
             Material.accent: AppTheme.primary

@@ -12,7 +12,7 @@ LightMaterial {
     objectName: "findBar"
     implicitHeight: AppTheme.barHeight
     Accessible.role: Accessible.ToolBar
-    Accessible.name: "Беттен іздеу"
+    Accessible.name: qsTr("Беттен іздеу")
 
     // Enter and Shift+Enter, as F3 and Shift+F3.
     function step(event) {
@@ -45,7 +45,7 @@ LightMaterial {
         anchors.rightMargin: AppTheme.inset / 2
         anchors.verticalCenter: parent.verticalCenter
         height: Math.max(implicitHeight, AppTheme.touchTarget)
-        placeholderText: "Беттен іздеу"
+        placeholderText: qsTr("Беттен іздеу")
         text: bar.finder.text
         onTextEdited: bar.finder.text = text
         selectByMouse: true
@@ -90,7 +90,7 @@ LightMaterial {
         anchors.right: next.left
         iconName: "keyboard_arrow_up"
         enabled: bar.finder.text !== ""
-        Accessible.name: "Алдыңғы"
+        Accessible.name: qsTr("Алдыңғы")
         onClicked: bar.finder.previous()
     }
     IconButton {
@@ -98,7 +98,7 @@ LightMaterial {
         anchors.right: close.left
         iconName: "keyboard_arrow_down"
         enabled: bar.finder.text !== ""
-        Accessible.name: "Келесі"
+        Accessible.name: qsTr("Келесі")
         onClicked: bar.finder.next()
     }
     IconButton {
@@ -106,7 +106,7 @@ LightMaterial {
         anchors.right: parent.right
         anchors.rightMargin: AppTheme.inset / 2
         iconName: "close"
-        Accessible.name: "Жабу"
+        Accessible.name: qsTr("Жабу")
         onClicked: bar.finder.close()
     }
 }

@@ -19,7 +19,7 @@ Menu {
     Binding {
         target: menu.contentItem.parent
         property: "Accessible.name"
-        value: "Бет мәзірі"
+        value: qsTr("Бет мәзірі")
     }
     Material.theme: Material.Light
     Material.background: AppTheme.surfaceContainer

@@ -24,7 +24,7 @@ Menu {
     Binding {
         target: menu.contentItem.parent
         property: "Accessible.name"
-        value: "Мәтін мәзірі"
+        value: qsTr("Мәтін мәзірі")
     }
 
     component Action: MenuItem {
@@ -34,12 +34,12 @@ Menu {
         Accessible.name: text
     }
     Action {
-        text: "Көшіру"
+        text: qsTr("Көшіру")
         enabled: menu.target.selectedText !== ""
         onTriggered: menu.target.copy()
     }
     Action {
-        text: "Барлығын белгілеу"
+        text: qsTr("Барлығын белгілеу")
         // The menu stays for the copy that usually follows.
         onTriggered: {
             menu.target.selectAll();
