@@ -186,12 +186,44 @@ private:
 private slots:
     void init() { QVERIFY(restartFixtureServer(server)); }
 
+    // A lock file no living process holds is free, whatever it says: the app takes it as
+    // fast as a plain start (within 2 s of one) and leaves nothing of the reader's touched.
+    void damagedLockIsTakenAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray random;
+        for (int i = 0; i < 512; ++i)
+            random += char((i * 131 + 17) % 256);
+        QTest::newRow("empty, as a power cut mid-write leaves it") << QByteArray();
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("another host's") << QByteArray("4242\nquorvel\nanother-host\n");
+    }
+
+    void damagedLockIsTakenAtOnce()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir tree;
+        const qint64 plain = timeToPage(tree.filePath("plain"));
+        QVERIFY(plain > 0);
+        const QString home = tree.filePath("home/reader");
+        const QString lock = home + "/data/quorvel/instance.lock";
+        QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
+        writeFile(lock, content);
+        QElapsedTimer clock;
+        clock.start();
+        AppProcess app(home);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
+        const qint64 ms = clock.elapsed();
+        qInfo("the start page after %lld ms; %lld ms from a plain start", ms, plain);
+        QVERIFY(ms <= plain + 2000);
+        QCOMPARE(siteWindowsOnDisplay(), 1);
+        app.end();
+        QVERIFY(app.exitedWith(0));
+    }
+
     void faultLeavesTheReaderReading_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("empty lock") << "empty lock";
-        QTest::newRow("lock of random bytes") << "random lock";
-        QTest::newRow("another host's lock") << "other host's lock";
         QTest::newRow("link in offline/ to a file outside") << "link";
         QTest::newRow("kept copy replaced by a file outside of its size (a hard link)") << "junk";
         QTest::newRow("links planted in offline/ while the app runs") << "planted link";
@@ -216,22 +248,7 @@ private slots:
         const QByteArray outsideBytes = outsideFile.readAll();
         outsideFile.close();
 
-        const QString lock = home + "/data/quorvel/instance.lock";
-        if (fault.endsWith("lock")) {
-            QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
-            QByteArray content; // empty, as a power cut mid-write leaves it
-            if (fault == "random lock")
-                for (int i = 0; i < 512; ++i)
-                    content += char((i * 131 + 17) % 256);
-            if (fault == "other host's lock")
-                content = "4242\nquorvel\nanother-host\n";
-            writeFile(lock, content);
-            AppProcess app(home);
-            QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-            QCOMPARE(siteWindowsOnDisplay(), 1);
-            app.end();
-            QVERIFY(app.exitedWith(0));
-        } else if (fault == "link" || fault == "junk") {
+        if (fault == "link" || fault == "junk") {
             keepStartPage(home);
             const QString kept = onlyKeptCopy(home);
             // Either way the file at the copy's place is the reader's, of the size the index names.

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <grp.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // Users of the machine other than the test's own (root): a reader, and a stranger.
@@ -219,6 +221,7 @@ private slots:
         QTest::newRow("a broken link") << "link" << false << true;
         QTest::newRow("another user's stale lock") << "root's lock" << true << true;
         QTest::newRow("another user's stale lock it cannot read") << "root's unreadable lock" << true << false;
+        QTest::newRow("the data folder's guard held by a launch stopped midway") << "guard" << false << false;
     }
 
     void lockInTheWayStillStarts()
@@ -233,6 +236,12 @@ private slots:
 
         const Reader reader = makeReader("reader", user);
         const QString lock = reader.lock();
+        // The guard a stopped launch holds, until that launch ends.
+        int guard = -1;
+        const auto endStopped = qScopeGuard([&] {
+            if (guard >= 0)
+                ::close(guard);
+        });
         if (inTheWay == "folder") {
             QVERIFY(QDir().mkpath(lock));
             QVERIFY(writeFile(lock + "/f", "x"));
@@ -243,6 +252,10 @@ private slots:
                 QVERIFY(writeFile(lock + ".rmlock/f", "x"));
         } else if (inTheWay == "link") {
             QVERIFY(QFile::link(reader.home + "/nowhere", lock));
+        } else if (inTheWay == "guard") {
+            QVERIFY(QDir().mkpath(reader.dataFolder()));
+            guard = ::open(QFile::encodeName(reader.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(guard >= 0 && ::flock(guard, LOCK_EX | LOCK_NB) == 0);
         } else {
             // Left by a run as root, which has ended.
             QVERIFY(writeFile(lock, "4242\nquorvel\nthis-host\n"));
@@ -263,7 +276,9 @@ private slots:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(noticeShown(), 5000);
         }
-        // A later launch still finds this one.
+        // A later launch still finds this one, the stopped launch ended.
+        if (guard >= 0)
+            ::close(std::exchange(guard, -1));
         handsOver(reader);
         if (QTest::currentTestFailed())
             return;

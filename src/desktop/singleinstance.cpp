@@ -14,6 +14,10 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     m_socketFolders = std::make_unique<SocketFolders>(dataFolder);
     switch (lock) {
     case InstanceLock::Result::Taken:
+        // An app that started while the lock could not be had may still run over this
+        // folder; it is the one the reader has on screen. Asked once, without waiting.
+        if (reachRunningApp(answerMs, false))
+            return;
         m_holdsDataFolder = true;
         listen(true);
         return;
