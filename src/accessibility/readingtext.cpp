@@ -5,20 +5,23 @@
 #include <algorithm>
 
 namespace {
-// The first start after (or the last before) a position among starts in order; -1 if none.
-template<typename List, typename Start>
-int after(const List &list, int position, Start start)
+// The first start after (or the last before) a position among starts in order, of the items
+// a filter keeps; -1 if none.
+template<typename List, typename Start, typename Keep>
+int after(const List &list, int position, Start start, Keep keep)
 {
-    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const auto &item) { return start(item) > position; });
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const auto &item) { return start(item) > position && keep(item); });
     return found == list.cend() ? -1 : start(*found);
 }
 
-template<typename List, typename Start>
-int before(const List &list, int position, Start start)
+template<typename List, typename Start, typename Keep>
+int before(const List &list, int position, Start start, Keep keep)
 {
-    const auto found = std::find_if(list.crbegin(), list.crend(), [&](const auto &item) { return start(item) < position; });
+    const auto found = std::find_if(list.crbegin(), list.crend(), [&](const auto &item) { return start(item) < position && keep(item); });
     return found == list.crend() ? -1 : start(*found);
 }
+
+constexpr auto any = [](const auto &) { return true; };
 }
 
 QString ReadingText::script()
@@ -114,38 +117,34 @@ void ReadingText::setPage(const QVariantList &blocks)
 
 int ReadingText::headingAfter(int position, int level) const
 {
-    const auto found = std::find_if(m_headings.cbegin(), m_headings.cend(), [&](const Heading &heading) {
-        return heading.start > position && (level == 0 || heading.level == level);
-    });
-    return found == m_headings.cend() ? -1 : found->start;
+    return after(m_headings, position, [](const Heading &heading) { return heading.start; },
+                 [level](const Heading &heading) { return level == 0 || heading.level == level; });
 }
 
 int ReadingText::headingBefore(int position, int level) const
 {
-    const auto found = std::find_if(m_headings.crbegin(), m_headings.crend(), [&](const Heading &heading) {
-        return heading.start < position && (level == 0 || heading.level == level);
-    });
-    return found == m_headings.crend() ? -1 : found->start;
+    return before(m_headings, position, [](const Heading &heading) { return heading.start; },
+                  [level](const Heading &heading) { return level == 0 || heading.level == level; });
 }
 
 int ReadingText::linkAfter(int position) const
 {
-    return after(m_links, position, [](const Link &link) { return link.start; });
+    return after(m_links, position, [](const Link &link) { return link.start; }, any);
 }
 
 int ReadingText::linkBefore(int position) const
 {
-    return before(m_links, position, [](const Link &link) { return link.start; });
+    return before(m_links, position, [](const Link &link) { return link.start; }, any);
 }
 
 int ReadingText::listAfter(int position) const
 {
-    return after(m_lists, position, [](int start) { return start; });
+    return after(m_lists, position, [](int start) { return start; }, any);
 }
 
 int ReadingText::listBefore(int position) const
 {
-    return before(m_lists, position, [](int start) { return start; });
+    return before(m_lists, position, [](int start) { return start; }, any);
 }
 
 int ReadingText::lineIndexAt(int position) const
@@ -161,7 +160,7 @@ QUrl ReadingText::linkAt(int position) const
     if (index < 0)
         return {};
     const int lineStart = m_lines.at(index).start;
-    const int lineEnd = index + 1 < m_lines.size() ? m_lines.at(index + 1).start - 1 : int(m_text.size());
+    const int lineEnd = endOfLine(index);
     const Link *first = nullptr;
     for (const Link &link : m_links) {
         if (link.start < lineStart || link.start > lineEnd)
@@ -184,15 +183,15 @@ QString ReadingText::linkTextAt(int position) const
     return {};
 }
 
+int ReadingText::endOfLine(int index) const
+{
+    return index + 1 < m_lines.size() ? m_lines.at(index + 1).start - 1 : int(m_text.size());
+}
+
 QString ReadingText::lineAt(int position) const
 {
-    if (position < 0 || position > m_text.size())
-        return {};
-    const qsizetype start = position == 0 ? 0 : m_text.lastIndexOf(QLatin1Char('\n'), position - 1) + 1;
-    qsizetype end = m_text.indexOf(QLatin1Char('\n'), position);
-    if (end < 0)
-        end = m_text.size();
-    return m_text.mid(start, end - start);
+    const int index = position > m_text.size() ? -1 : lineIndexAt(position);
+    return index < 0 ? QString() : m_text.mid(m_lines.at(index).start, endOfLine(index) - m_lines.at(index).start);
 }
 
 int ReadingText::blockAt(int position) const

@@ -80,6 +80,8 @@ private:
 
     QString lineFor(const QVariantMap &block, QList<Link> *links) const;
     int lineIndexAt(int position) const;
+    // Where the line of that index ends: at its new line, or the text's end.
+    int endOfLine(int index) const;
 
     QString m_text;
     QList<Line> m_lines;
