@@ -149,6 +149,8 @@ private:
     {
         return m_mode == Mode::NoCopy || (m_mode == Mode::KeptCopy && !m_slow && !m_newerReady);
     }
+    // The failure the app's own page names: the one met, or a missing network.
+    PageFailure shownFailure() const { return m_mode == Mode::Failed ? m_failure : pageFailures::missingNetwork(); }
     void show(Mode mode, const OfflineCopies::Copy &copy = {}, bool slow = false);
     void missingNetwork(const QUrl &address);
     // The app's page for a failure of address.
@@ -184,8 +186,6 @@ private:
     bool m_dueSoon = false;
     qint64 m_loadStartedAt = 0;
     Question m_asked = Question::None;
-    // The failure the app's own page names: the one met, or a missing network.
-    PageFailure shownFailure() const { return m_mode == Mode::Failed ? m_failure : pageFailures::missingNetwork(); }
     PageFailure m_failure;
     QUrl m_failed;
     QUrl m_loading;
