@@ -42,39 +42,12 @@ private:
         return true;
     }
 
-private slots:
-    void init()
+    // The site's fault set (after a first start that keeps the start page, where asked),
+    // and the app started over it: "refused" (nothing listens), "closed", "reset", "never"
+    // (accepted, never answered), "late" (after 3 s), "tls" (a self-signed certificate),
+    // "loop" (a redirect loop) or "503".
+    void startOverFault(std::unique_ptr<AppRunner> &app, const QString &fault, bool copyKept)
     {
-        QVERIFY(restartFixtureServer(server));
-        offlineFolder().removeRecursively();
-    }
-
-    void faults_data()
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("copyKept");
-        // What the reader sees: "kept copy", "slow copy", "offline page", "site's page",
-        // or the app's own page with this cause.
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("comesBack");
-        QTest::newRow("connection refused") << "refused" << true << "kept copy" << true;
-        QTest::newRow("closed without an answer, copy kept") << "closed" << true << "kept copy" << true;
-        QTest::newRow("closed without an answer") << "closed" << false << "offline page" << true;
-        QTest::newRow("reset after the request") << "reset" << false << "offline page" << true;
-        QTest::newRow("accepted and never answered, copy kept") << "never" << true << "slow copy" << true;
-        QTest::newRow("accepted and never answered") << "never" << false << "offline page" << true;
-        QTest::newRow("answers after 3 s") << "late" << true << "site's page" << true;
-        QTest::newRow("self-signed certificate") << "tls" << false << "Сайттың қауіпсіздік сертификаты жарамсыз." << false;
-        QTest::newRow("redirect loop") << "loop" << false << "Сайт бетті шексіз қайта бағыттап тұр." << false;
-        QTest::newRow("HTTP 503") << "503" << false << "site's page" << false;
-    }
-
-    void faults()
-    {
-        QFETCH(QString, fault);
-        QFETCH(bool, copyKept);
-        QFETCH(QString, shown);
-        QFETCH(bool, comesBack);
         if (copyKept) {
             AppRunner reader;
             QTRY_VERIFY(reader.showsLoaded("/amp"));
@@ -90,90 +63,194 @@ private slots:
             server->setAnswer(answers.value(fault));
         if (server)
             server->clear();
-
-        AppRunner app;
-        std::unique_ptr<UntrustedTlsServer> tls;
+        app = std::make_unique<AppRunner>();
         if (fault == "tls") {
-            QTRY_VERIFY(app.showsLoaded("/amp"));
+            QTRY_VERIFY(app->showsLoaded("/amp"));
             tls = std::make_unique<UntrustedTlsServer>(QUORVEL_TEST_PORT + 1);
             QVERIFY(tls->isListening());
-            app.state()->webViewController()->loadRequest({tls->startAddress()});
+            app->state()->webViewController()->loadRequest({tls->startAddress()});
         } else if (fault == "loop" || fault == "503") {
-            QTRY_VERIFY(app.showsLoaded("/amp"));
-            app.load(fault == "loop" ? "/loop" : "/status503");
+            QTRY_VERIFY(app->showsLoaded("/amp"));
+            app->load(fault == "loop" ? "/loop" : "/status503");
         }
-        QElapsedTimer sinceStart;
-        sinceStart.start();
-
         // A silent site: at start, the slow copy is promised right after the first frame
         // (measured to the frame in tst_slowlink), the give-up after 30 s, counted here from
-        // the request's arrival, a little after the load began. The lower bound leaves room
-        // for that little; the upper ones for a busy machine's late timers and frames.
-        const auto sinceAsked = [&] { return server->sinceRequest("/amp"); };
+        // the request's arrival, a little after the load began.
         if (fault == "never")
             QTRY_VERIFY(sinceAsked() >= 0);
-        if (shown == "kept copy" || shown == "slow copy") {
-            const QString banner = shown == "kept copy" ? "Интернет байланысы жоқ" : "Байланыс баяу";
-            const QRegularExpression pattern("^" + banner + " · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$");
-            const auto copyShown = [&] { return texts(app).filter(pattern).size() == 1; };
-            if (fault == "never") {
-                QVERIFY2(waitUntil(copyShown, sinceAsked, 1000), "no slow copy 1 s after the request");
-            } else {
-                QTRY_VERIFY_WITH_TIMEOUT(copyShown(), 10000);
-            }
-            QTRY_COMPARE(pageColour(app), colours::startPage);
-        } else if (shown == "offline page") {
-            const auto pageShown = [&] { return texts(app).contains("Интернет байланысы жоқ"); };
-            if (fault == "never") {
-                QVERIFY2(waitUntil(pageShown, sinceAsked, 31500), "not given up 31.5 s after the request");
-                QVERIFY2(sinceAsked() >= 29000, qPrintable(QStringLiteral("given up after %1 ms").arg(sinceAsked())));
-            } else {
-                QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 10000);
-            }
-            QVERIFY(texts(app).contains("Қайталау"));
-            QTRY_COMPARE(pageColour(app), colours::surface);
-        } else if (shown == "site's page") {
-            QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded(fault == "503" ? "/status503" : "/amp"), 5000);
-            QTRY_COMPARE(pageColour(app), fault == "503" ? colours::serverErrorPage : colours::startPage);
-            // Over the start page's copy the live page takes its place once the copy has
-            // said nothing is selected in it.
-            QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(texts(app).contains(shown), 10000);
-            QTRY_COMPARE(pageColour(app), colours::surface);
-            // Nothing lets the reader go on to a page whose certificate was refused.
-            QCOMPARE(texts(app).contains("Қайталау"), fault != "tls");
-        }
-        if (tls)
-            QCOMPARE(tls->requests, 0);
-        QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
-        app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/bad-network-%1.png").arg(fault + (copyKept ? "-copy" : "")));
+    }
 
-        // The fault clears.
+    qint64 sinceAsked() const { return server->sinceRequest("/amp"); }
+
+    // What the reader sees, for the metadata's and the reviewers' eyes.
+    static void shoot(AppRunner &app, const QString &name)
+    {
+        QDir().mkpath(QUORVEL_SCREENSHOT_DIR);
+        app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/bad-network-%1.png").arg(name));
+    }
+
+    // The fault clears: the site answers again.
+    void faultClears()
+    {
         if (!server)
             server = std::make_unique<FixtureServer>(QUORVEL_TEST_PORT);
         server->setAnswer(FixtureServer::Answer::Pages);
-        if (fault == "never" && copyKept) {
-            // The slow page arrives at last, and replaces the copy without a tap.
-            server->answerSilent();
-            QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
-            QVERIFY(app.showsLoaded("/amp"));
-            return;
-        }
-        if (!comesBack) {
-            // Not a network fault: nothing is tried again by itself. (The engine asks for the
-            // site's icon once a page is shown, whenever it gets to it; that is no retry.)
-            const auto pageRequests = [&] { return server->requests().filter(QRegularExpression("^(?!/favicon\\.ico$)")); };
-            const QStringList requests = pageRequests();
-            // Past the first retry that a missing network gets, promised at 2 s.
-            QTest::qWait(2000 + 1500);
-            QCOMPARE(pageRequests(), requests);
-            return;
-        }
-        // By the next retry: promised at most 60 s apart.
+    }
+
+    // The start page comes back by the next retry: promised at most 60 s apart.
+    static void backByTheNextRetry(AppRunner &app)
+    {
         QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp") && offline(app)->mode() == OfflineReading::Mode::Online,
                                  60000 + 3000);
         QTRY_COMPARE(pageColour(app), colours::startPage);
+    }
+
+    // Not a network fault: nothing is tried again by itself. (The engine asks for the site's
+    // icon once a page is shown, whenever it gets to it; that is no retry.)
+    void nothingTriedAgain()
+    {
+        const auto pageRequests = [&] { return server->requests().filter(QRegularExpression("^(?!/favicon\\.ico$)")); };
+        const QStringList requests = pageRequests();
+        // Past the first retry that a missing network gets, promised at 2 s.
+        QTest::qWait(2000 + 1500);
+        QCOMPARE(pageRequests(), requests);
+    }
+
+    std::unique_ptr<UntrustedTlsServer> tls;
+
+private slots:
+    void init()
+    {
+        QVERIFY(restartFixtureServer(server));
+        offlineFolder().removeRecursively();
+    }
+    void cleanup() { tls.reset(); }
+
+    // Over a fault, the kept copy of the start page under its banner; a silent site's slow
+    // copy within 1 s of the request. Back by itself once the fault clears: a silent site's
+    // late page replaces its copy without a tap.
+    void keptCopyOverAFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("connection refused") << "refused" << "Интернет байланысы жоқ";
+        QTest::newRow("closed without an answer") << "closed" << "Интернет байланысы жоқ";
+        QTest::newRow("accepted and never answered") << "never" << "Байланыс баяу";
+    }
+    void keptCopyOverAFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, banner);
+        std::unique_ptr<AppRunner> app;
+        startOverFault(app, fault, true);
+        if (QTest::currentTestFailed())
+            return;
+        const QRegularExpression pattern("^" + banner + " · сақталған нұсқа, \\d\\d\\.\\d\\d \\d\\d:\\d\\d$");
+        const auto copyShown = [&] { return texts(*app).filter(pattern).size() == 1; };
+        if (fault == "never")
+            QVERIFY2(waitUntil(copyShown, [this] { return sinceAsked(); }, 1000), "no slow copy 1 s after the request");
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(copyShown(), 10000);
+        QTRY_COMPARE(pageColour(*app), colours::startPage);
+        shoot(*app, fault + "-copy");
+
+        faultClears();
+        if (fault == "never") {
+            server->answerSilent();
+            QTRY_COMPARE(offline(*app)->mode(), OfflineReading::Mode::Online);
+            QVERIFY(app->showsLoaded("/amp"));
+        } else {
+            backByTheNextRetry(*app);
+        }
+    }
+
+    // Over a fault with nothing kept, the app's page for a missing network and its
+    // "Қайталау"; a silent site's given up not before 29 s and by 31.5 s after the request.
+    // Back by itself once the fault clears.
+    void offlinePageOverAFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("closed without an answer") << "closed";
+        QTest::newRow("reset after the request") << "reset";
+        QTest::newRow("accepted and never answered") << "never";
+    }
+    void offlinePageOverAFault()
+    {
+        QFETCH(QString, fault);
+        std::unique_ptr<AppRunner> app;
+        startOverFault(app, fault, false);
+        if (QTest::currentTestFailed())
+            return;
+        const auto pageShown = [&] { return texts(*app).contains("Интернет байланысы жоқ"); };
+        if (fault == "never") {
+            QVERIFY2(waitUntil(pageShown, [this] { return sinceAsked(); }, 31500), "not given up 31.5 s after the request");
+            QVERIFY2(sinceAsked() >= 29000, qPrintable(QStringLiteral("given up after %1 ms").arg(sinceAsked())));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 10000);
+        }
+        QVERIFY(texts(*app).contains("Қайталау"));
+        QTRY_COMPARE(pageColour(*app), colours::surface);
+        shoot(*app, fault);
+
+        faultClears();
+        backByTheNextRetry(*app);
+    }
+
+    // A site that answers late, or with its own error page, is shown as it answered: over
+    // the start page's copy, the live page takes its place once the copy has said nothing is
+    // selected in it. An error page is not tried again.
+    void siteAnswerShown_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("copyKept");
+        QTest::newRow("answers after 3 s") << "late" << true;
+        QTest::newRow("HTTP 503") << "503" << false;
+    }
+    void siteAnswerShown()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, copyKept);
+        std::unique_ptr<AppRunner> app;
+        startOverFault(app, fault, copyKept);
+        if (QTest::currentTestFailed())
+            return;
+        const bool errorPage = fault == "503";
+        QTRY_VERIFY_WITH_TIMEOUT(app->showsLoaded(errorPage ? "/status503" : "/amp"), 5000);
+        QTRY_COMPARE(pageColour(*app), errorPage ? colours::serverErrorPage : colours::startPage);
+        QTRY_COMPARE(offline(*app)->mode(), OfflineReading::Mode::Online);
+        shoot(*app, fault + (copyKept ? "-copy" : ""));
+        if (errorPage) {
+            faultClears();
+            nothingTriedAgain();
+        }
+    }
+
+    // A failure that no network brings back: the app's own page with its cause, never the
+    // engine's; a refused certificate offers nothing to go on to. Not tried again.
+    void failurePageForAFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("self-signed certificate") << "tls" << "Сайттың қауіпсіздік сертификаты жарамсыз.";
+        QTest::newRow("redirect loop") << "loop" << "Сайт бетті шексіз қайта бағыттап тұр.";
+    }
+    void failurePageForAFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, cause);
+        std::unique_ptr<AppRunner> app;
+        startOverFault(app, fault, false);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(texts(*app).contains(cause), 10000);
+        QTRY_COMPARE(pageColour(*app), colours::surface);
+        QCOMPARE(texts(*app).contains("Қайталау"), fault != "tls");
+        if (tls)
+            QCOMPARE(tls->requests, 0);
+        shoot(*app, fault);
+
+        faultClears();
+        nothingTriedAgain();
     }
 
     // A network that stays away: the site is asked again 2 s, 4 s, 8 s, 16 s and 32 s
