@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
     startupTrace::mark("QML engine made");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
+    loadAppWindow(engine);
     startupTrace::mark("main file loaded");
     startupTrace::watch(engine);
 

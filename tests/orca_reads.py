@@ -207,9 +207,11 @@ def press_keypad(name):
     sends the keypad's plus with Alt, which Orca 51 hears as "left alt")."""
     display = X11.XOpenDisplay(None)
     code = X11.XKeysymToKeycode(display, X11.XStringToKeysym(name.encode()))
+    # Held down a moment, as a finger holds a key.
     for down in (1, 0):
         XTEST.XTestFakeKeyEvent(display, code, down, 0)
         X11.XFlush(display)
+        time.sleep(0.05)
     X11.XCloseDisplay(display)
 
 

@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("blob:") << "blob:https://quorvel.kz/6c4e-4f3a" << true << false;
         QTest::newRow("javascript:") << "javascript:void(0)" << true << false;
         QTest::newRow("file:") << "file:///etc/hostname" << false << false;
-        QTest::newRow("qrc:") << "qrc:/qt/qml/Quorvel/QuorvelApp.qml" << false << false;
+        QTest::newRow("qrc:") << "qrc:/qt/qml/Quorvel/app/QuorvelApp.qml" << false << false;
         QTest::newRow("view-source:") << "view-source:https://quorvel.kz/" << false << false;
         QTest::newRow("filesystem:") << "filesystem:https://quorvel.kz/temporary/x" << false << false;
         QTest::newRow("a host Qt cannot read") << "https://xn--.other.kz/" << false << false;

@@ -15,7 +15,7 @@
 namespace {
 const QColor reachPage("#d8f0d8");
 const QColor dialogSurface("#ece6f0");
-const QString appSource = QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml");
+const QString appSource = QStringLiteral("qrc:/qt/qml/Quorvel/app/QuorvelApp.qml");
 const QString question = QStringLiteral("Бұл сілтеме басқа бағдарламада ашылады");
 // How long a refused address is given to show itself after the page saw the click.
 constexpr int settleMs = 1500;

@@ -29,7 +29,7 @@ WebEngineController::WebEngineController(QQmlEngine *engine)
       m_externalLinks(new ExternalLinks(SiteInfo::startAddress(), this))
 {
     m_profile->setDownloadPath(m_downloads->stagingPath());
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/WebBrowser.qml")));
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/browser/WebBrowser.qml")));
     QObject *browser = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
     m_browser = qobject_cast<QQuickItem *>(browser);
     Q_ASSERT_X(m_browser, "WebEngineController", qPrintable(component.errorString()));

@@ -6,6 +6,12 @@
 #include <QQuickItem>
 #include <QWindow>
 
+void loadAppWindow(QQmlApplicationEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/app/QuorvelApp.qml")));
+}
+
 void leaveApp()
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();

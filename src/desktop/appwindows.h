@@ -4,6 +4,10 @@
 
 class QQmlApplicationEngine;
 
+// Loads the app's window into the engine. The module's files, each in its room's folder,
+// find the module under qrc:/qt/qml, where Qt 6.4 does not look by itself.
+void loadAppWindow(QQmlApplicationEngine &engine);
+
 // Ends the app the way the reader's leave does: its windows close, the event loop ends,
 // and main then destroys the browser and its profile normally, which writes cookies and
 // storage to disk.

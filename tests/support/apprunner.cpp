@@ -14,7 +14,7 @@ Q_IMPORT_QML_PLUGIN(QuorvelPlugin)
 
 AppRunner::AppRunner() : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quorvel/QuorvelApp.qml")));
+    loadAppWindow(*m_engine);
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     // Before any event runs: no report of the start page's load is missed.

@@ -25,7 +25,7 @@ Item {
     // loaded by address, so its controls load when it is first shown.
     readonly property list<Component> pages: [
         Component { BrowserView { controller: screen.controller } },
-        Component { Loader { source: "ContactPage.qml" } }
+        Component { Loader { source: "../contact/ContactPage.qml" } }
     ]
 
     // Retries over a missing network wait while the reader cannot see the browser.
@@ -62,7 +62,7 @@ Item {
         anchors.bottom: bottomBar.top
         anchors.margins: AppTheme.snackbarMargin
         active: screen.controller !== null && screen.controller.downloads.status !== Downloads.None
-        onActiveChanged: if (active) setSource("DownloadSnackbar.qml", {downloads: screen.controller.downloads})
+        onActiveChanged: if (active) setSource("../browser/downloads/DownloadSnackbar.qml", {downloads: screen.controller.downloads})
     }
 
     // What the app cannot keep this run, told once, after the first frame; a download's

@@ -46,7 +46,7 @@ Item {
         // Also when this view is made over a failed page, as the first tab is shown again.
         function load() {
             if (active && item === null)
-                setSource("OfflineOverlay.qml", {controller: view.controller});
+                setSource("offline/OfflineOverlay.qml", {controller: view.controller});
         }
         onActiveChanged: load()
         Component.onCompleted: load()
@@ -58,7 +58,7 @@ Item {
                                          && view.controller.offline.copyDueSoon
         onAheadDueChanged: {
             if (aheadDue && ahead === null)
-                ahead = Qt.createComponent("OfflineOverlay.qml", Component.Asynchronous, offlineOverlay);
+                ahead = Qt.createComponent("offline/OfflineOverlay.qml", Component.Asynchronous, offlineOverlay);
         }
     }
 
@@ -75,11 +75,11 @@ Item {
         active: view.controller !== null && view.controller.finder !== null && view.controller.finder.open
         onActiveChanged: {
             if (active)
-                setSource("FindBar.qml", {finder: view.controller.finder});
+                setSource("reading/FindBar.qml", {finder: view.controller.finder});
             else if (view.controller && view.controller.browser.visible)
                 view.controller.browser.forceActiveFocus();
         }
-        Component.onCompleted: if (active) setSource("FindBar.qml", {finder: view.controller.finder})
+        Component.onCompleted: if (active) setSource("reading/FindBar.qml", {finder: view.controller.finder})
     }
 
     // Directly under the title bar (and the find bar), over the page and any kept copy.

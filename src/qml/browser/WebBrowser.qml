@@ -49,7 +49,7 @@ WebEngineView {
     // Asks the reader before a link leaves for another program; loaded with the first question.
     Loader {
         active: view.controller.externalLinks.asked.toString() !== ""
-        onActiveChanged: if (active) setSource("ExternalLinkQuestion.qml", {links: view.controller.externalLinks})
+        onActiveChanged: if (active) setSource("links/ExternalLinkQuestion.qml", {links: view.controller.externalLinks})
     }
 
     Connections {
@@ -96,7 +96,7 @@ WebEngineView {
     // selected by touch); loaded with its first use.
     function pageMenuPopup() {
         if (pageMenu.item === null)
-            pageMenu.setSource("PageMenuPopup.qml", {view: view});
+            pageMenu.setSource("reading/PageMenuPopup.qml", {view: view});
         return pageMenu.item;
     }
     onContextMenuRequested: request => {

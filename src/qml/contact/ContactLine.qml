@@ -62,7 +62,7 @@ TextEdit {
             line.cursorPosition = line.positionAt(point.position.x, point.position.y);
             line.selectWord();
             if (selectionMenu.item === null)
-                selectionMenu.setSource("TextSelectionMenu.qml", {target: line});
+                selectionMenu.setSource("../browser/reading/TextSelectionMenu.qml", {target: line});
             selectionMenu.item.popup(line, point.position.x, line.height);
         }
     }
