@@ -145,6 +145,38 @@ private:
         app.grab().save(QStringLiteral(QUORVEL_SCREENSHOT_DIR "/touch-scale%1-%2.png").arg(scale, name));
     }
 
+    // The contact page's mail line, "E-mail: info@quorvel.kz", shown by a tap on its tab;
+    // none where it did not come.
+    QQuickItem *emailLine(AppRunner &app)
+    {
+        tap(app, app.tabPoint(1));
+        const auto lines = [&] { return addressLines(app.window()->contentItem()); };
+        if (!QTest::qWaitFor([&] { return app.state()->selectedIndex() == 1 && lines().size() == 4; })) {
+            QTest::qFail("the contact page's four lines did not come", __FILE__, __LINE__);
+            return nullptr;
+        }
+        QQuickItem *const line = lines().at(1);
+        if (!QTest::qWaitFor([&] {
+                return line->width() > 0
+                       && colourAt(app.grab(), line->mapToScene(QPointF(line->width() - 4, 2)).toPoint()) == contactSurface;
+            })) {
+            QTest::qFail("the contact page's mail line was not drawn", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return line;
+    }
+
+    // On "E-mail", beside the address, at the line's top edge.
+    static QPoint besideTheAddress(QQuickItem *line) { return line->mapToScene(QPointF(12, 4)).toPoint(); }
+
+    // The app's own "Көшіру", by a tap, once its menu is open.
+    void copyByTheMenu(AppRunner &app)
+    {
+        QQuickItem *copy = itemsOfKind(app.window()->contentItem(), "QQuickMenuItem").constFirst();
+        QTRY_VERIFY(copy->property("menu").value<QObject *>()->property("opened").toBool());
+        tap(app, centreOf(copy));
+    }
+
 private slots:
     void init() { QVERIFY(restartFixtureServer(server)); }
 
@@ -224,98 +256,124 @@ private slots:
         QCOMPARE(touchScreen::engineSwitches(reader, points), expected);
     }
 
-    void finger_data()
-    {
-        QTest::addColumn<QString>("gesture");
-        QTest::newRow("tap each tab") << "tabs";
-        QTest::newRow("swipe scrolls") << "swipe";
-        QTest::newRow("pinch zooms") << "pinch";
-        QTest::newRow("long press on a link: the page menu") << "link";
-        QTest::newRow("long press on text: selected, the app's actions") << "text";
-        QTest::newRow("long press on a contact line: selected, copied") << "contact";
-        QTest::newRow("tap on a contact line beside its address: opened once") << "contact tap";
-    }
-
-    void finger()
+    // Tap each tab: the second shows the contact page; the first, shown again, and tapped
+    // while shown, asks for the start address again.
+    void tapEachTab()
     {
         if (!touchScreen)
             QSKIP("no touch screen in this run");
-        QFETCH(QString, gesture);
+        AppRunner app;
+        showTouchPage(app);
+        tap(app, app.tabPoint(1));
+        QTRY_COMPARE(app.state()->selectedIndex(), 1);
+        server->clear();
+        tap(app, app.tabPoint(0));
+        QTRY_COMPARE(app.state()->selectedIndex(), 0);
+        QTRY_COMPARE(colourAt(app.grab(), plainPoint), touchPage);
+        // A tap of its own, not the second of a double tap.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        tap(app, app.tabPoint(0));
+        QTRY_VERIFY(server->requests().contains("/amp"));
+    }
+
+    void swipeScrolls()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
+        AppRunner app;
+        showTouchPage(app);
+        drag(app, plainPoint + QPoint(0, 200), plainPoint - QPoint(0, 200));
+        QTRY_VERIFY(!reportsStarting("scrolled").isEmpty());
+        QVERIFY2(reportsStarting("scrolled").constLast().mid(9).toInt() >= 200, qPrintable(server->reports().join(' ')));
+    }
+
+    void pinchZooms()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
+        AppRunner app;
+        showTouchPage(app);
+        pinchOut(app, plainPoint);
+        QTRY_VERIFY(!reportsStarting("scale").isEmpty());
+        QVERIFY2(reportsStarting("scale").constLast().mid(6).toDouble() > 1.5, qPrintable(server->reports().join(' ')));
+    }
+
+    void longPressOnALinkOpensThePageMenu()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
+        AppRunner app;
+        showTouchPage(app);
+        longPress(app, linkPoint);
+        QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")).mid(0, 2),
+                     QStringList({"Сілтемені ашу", "Сілтемені көшіру"}));
+    }
+
+    // A long press on text selects the word and offers the app's actions, never the
+    // engine's strip; the app's copy puts the word on the clipboard.
+    void longPressOnTextSelectsIt()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
+        QGuiApplication::clipboard()->clear();
+        AppRunner app;
+        showTouchPage(app);
+        longPress(app, wordPoint);
+        const QStringList expected{"Көшіру", "Барлығын белгілеу", "Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"};
+        QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")), expected);
+        // Nothing of the engine's strip: no item of it, no English on screen, not its border
+        // in the plain band above the word, where it would be.
+        QTest::qWait(500);
+        shoot(app, "text-selected");
+        QVERIFY(!engineStripShown(app.browser()));
+        const QStringList shown = visibleTexts(app.window()->contentItem());
+        for (const QString english : {"Copy", "Cut", "Paste", "..."})
+            QVERIFY2(!shown.contains(english), qPrintable(shown.join(' ')));
+        const QImage shot = app.grab();
+        const qreal scale = shot.devicePixelRatio();
+        QVERIFY(!picture::contains(shot, QRect(0, (56 + 40) * scale, 360 * scale, 60 * scale), engineStripBorder));
+        copyByTheMenu(app);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Жаңалықтар"));
+    }
+
+    // A long press on a contact line beside its address selects, and copies, what was
+    // pressed; nothing opens.
+    void longPressOnAContactLineSelectsIt()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
         FakeOpener opener;
         QGuiApplication::clipboard()->clear();
         AppRunner app;
         showTouchPage(app);
-        if (gesture == "tabs") {
-            tap(app, app.tabPoint(1));
-            QTRY_COMPARE(app.state()->selectedIndex(), 1);
-            server->clear();
-            tap(app, app.tabPoint(0));
-            QTRY_COMPARE(app.state()->selectedIndex(), 0);
-            // Shown again, then tapped while shown: the start address again.
-            QTRY_COMPARE(colourAt(app.grab(), plainPoint), touchPage);
-            // A tap of its own, not the second of a double tap.
-            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-            tap(app, app.tabPoint(0));
-            QTRY_VERIFY(server->requests().contains("/amp"));
-        } else if (gesture == "swipe") {
-            drag(app, plainPoint + QPoint(0, 200), plainPoint - QPoint(0, 200));
-            QTRY_VERIFY(!reportsStarting("scrolled").isEmpty());
-            QVERIFY2(reportsStarting("scrolled").constLast().mid(9).toInt() >= 200, qPrintable(server->reports().join(' ')));
-        } else if (gesture == "pinch") {
-            pinchOut(app, plainPoint);
-            QTRY_VERIFY(!reportsStarting("scale").isEmpty());
-            QVERIFY2(reportsStarting("scale").constLast().mid(6).toDouble() > 1.5, qPrintable(server->reports().join(' ')));
-        } else if (gesture == "link") {
-            longPress(app, linkPoint);
-            QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")).mid(0, 2),
-                         QStringList({"Сілтемені ашу", "Сілтемені көшіру"}));
-        } else if (gesture == "text") {
-            longPress(app, wordPoint);
-            const QStringList expected{"Көшіру", "Барлығын белгілеу", "Артқа", "Алға", "Қайта жүктеу", "Бет сілтемесін көшіру", "PDF ретінде сақтау"};
-            QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")), expected);
-            // Nothing of the engine's strip: no item of it, no English on screen, not its border
-            // in the plain band above the word, where it would be.
-            QTest::qWait(500);
-            shoot(app, "text-selected");
-            QVERIFY(!engineStripShown(app.browser()));
-            const QStringList shown = visibleTexts(app.window()->contentItem());
-            for (const QString english : {"Copy", "Cut", "Paste", "..."})
-                QVERIFY2(!shown.contains(english), qPrintable(shown.join(' ')));
-            const QImage shot = app.grab();
-            const qreal scale = shot.devicePixelRatio();
-            QVERIFY(!picture::contains(shot, QRect(0, (56 + 40) * scale, 360 * scale, 60 * scale), engineStripBorder));
-            // The word is what was selected: the app's copy puts it on the clipboard.
-            QQuickItem *copy = itemsOfKind(app.window()->contentItem(), "QQuickMenuItem").constFirst();
-            QTRY_VERIFY(copy->property("menu").value<QObject *>()->property("opened").toBool());
-            tap(app, centreOf(copy));
-            QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Жаңалықтар"));
-        } else if (gesture == "contact" || gesture == "contact tap") {
-            tap(app, app.tabPoint(1));
-            QTRY_COMPARE(app.state()->selectedIndex(), 1);
-            QTRY_COMPARE(addressLines(app.window()->contentItem()).size(), 4);
-            QQuickItem *const line = addressLines(app.window()->contentItem()).at(1); // "E-mail: info@quorvel.kz"
-            QTRY_VERIFY(line->width() > 0);
-            QTRY_COMPARE(colourAt(app.grab(), line->mapToScene(QPointF(line->width() - 4, 2)).toPoint()), contactSurface);
-            // On "E-mail", beside the address, at the line's top edge.
-            const QPoint onTheWord = line->mapToScene(QPointF(12, 4)).toPoint();
-            if (gesture == "contact tap") {
-                tap(app, onTheWord);
-                QTRY_COMPARE(opener.opened(), QStringList{"mailto:info@quorvel.kz"});
-                QTest::qWait(500);
-                QCOMPARE(opener.opened(), QStringList{"mailto:info@quorvel.kz"});
-                return;
-            }
-            longPress(app, onTheWord);
-            QTRY_COMPARE(line->property("selectedText").toString(), QStringLiteral("E"));
-            QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")),
-                         QStringList({"Көшіру", "Барлығын белгілеу"}));
-            shoot(app, "contact-selected");
-            QQuickItem *copy = itemsOfKind(app.window()->contentItem(), "QQuickMenuItem").constFirst();
-            QTRY_VERIFY(copy->property("menu").value<QObject *>()->property("opened").toBool());
-            tap(app, centreOf(copy));
-            QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("E"));
-            QVERIFY(opener.opened().isEmpty());
-        }
+        QQuickItem *const line = emailLine(app);
+        if (!line)
+            return;
+        longPress(app, besideTheAddress(line));
+        QTRY_COMPARE(line->property("selectedText").toString(), QStringLiteral("E"));
+        QTRY_COMPARE(texts(itemsOfKind(app.window()->contentItem(), "QQuickMenuItem")),
+                     QStringList({"Көшіру", "Барлығын белгілеу"}));
+        shoot(app, "contact-selected");
+        copyByTheMenu(app);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("E"));
+        QVERIFY(opener.opened().isEmpty());
+    }
+
+    // A tap on a contact line beside its address opens the address, once.
+    void tapBesideAContactAddressOpensItOnce()
+    {
+        if (!touchScreen)
+            QSKIP("no touch screen in this run");
+        FakeOpener opener;
+        AppRunner app;
+        showTouchPage(app);
+        QQuickItem *const line = emailLine(app);
+        if (!line)
+            return;
+        tap(app, besideTheAddress(line));
+        QTRY_COMPARE(opener.opened(), QStringList{"mailto:info@quorvel.kz"});
+        QTest::qWait(500);
+        QCOMPARE(opener.opened(), QStringList{"mailto:info@quorvel.kz"});
     }
 
     // Every target of the app's own, at least 48 by 48 at phone size.
