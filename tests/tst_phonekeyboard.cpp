@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -206,6 +207,24 @@ class PhoneKeyboardTest : public QObject
 private:
     std::unique_ptr<FixtureServer> server;
 
+    // The page's view once the window has its size: a first launch may first be shown at
+    // another size, and its page reports each. Taken once no report has come for a second.
+    int settledView() const
+    {
+        QElapsedTimer quiet, limit;
+        quiet.start();
+        limit.start();
+        qsizetype seen = server->reports().size();
+        while (quiet.elapsed() < 1000 && limit.elapsed() < 15000) {
+            QTest::qWait(50);
+            if (server->reports().size() != seen) {
+                seen = server->reports().size();
+                quiet.restart();
+            }
+        }
+        return lastFieldReport(*server).view;
+    }
+
 private slots:
     void init()
     {
@@ -227,14 +246,14 @@ private slots:
         QVERIFY(phone.isSeated());
         QRect field;
         QTRY_VERIFY_WITH_TIMEOUT((field = fieldOnScreen(phone.screen())).isValid(), 30000);
-        const int fullView = lastFieldReport(*server).view;
+        const int fullView = settledView();
         QVERIFY(!phone.keyboardVisible());
 
         QVERIFY(phone.tap(field.center()));
         QTRY_VERIFY_WITH_TIMEOUT(lastFieldReport(*server).focused, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(phone.keyboardVisible(), 10000);
         // The window gave the keyboard its room, and the field came back into view.
-        QTRY_VERIFY_WITH_TIMEOUT(lastFieldReport(*server).view < fullView, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastFieldReport(*server).view < fullView, qPrintable(server->reports().join(' ')), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(lastFieldReport(*server).bottom <= lastFieldReport(*server).view, 10000);
         QImage shown;
         QTRY_VERIFY_WITH_TIMEOUT((field = fieldOnScreen(shown = phone.screen())).isValid(), 10000);
@@ -261,7 +280,7 @@ private slots:
         QVERIFY(phone.isSeated());
         QRect field;
         QTRY_VERIFY_WITH_TIMEOUT((field = fieldOnScreen(phone.screen())).isValid(), 30000);
-        const int fullView = lastFieldReport(*server).view;
+        const int fullView = settledView();
         QVERIFY(phone.tap(QPoint(phone.size().width() / 2, field.top() / 2)));
         // The page's view shrinks as the keyboard comes, then has its height back.
         const auto keyboardCame = [&] {
