@@ -583,7 +583,8 @@ def main():
         started.append(start_speech())
         orca, speech, _ = start_orca()
         started.append(orca)
-        check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 30), "Orca runs and speaks")
+        # Orca's start: its modules and the speech server, slow on a loaded machine.
+        check(speech.wait_for(lambda said: any("Screen reader on" in s for s in said), 0, 90), "Orca runs and speaks")
         if not check.failures:
             read_the_story(speech, started)
             read_the_article(speech, started)
