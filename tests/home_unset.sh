@@ -20,7 +20,7 @@ cp "$executable" "$work/bin/"
 # is in $work/log.
 run() {
     rm -rf "$work/home" "$work/tmp" && mkdir -p "$work/home" "$work/tmp/run" && chmod 700 "$work/tmp/run"
-    # The display's key (xvfb-run's) where the app finds it, in its runtime folder.
+    # The display's key where the app finds it, in its runtime folder.
     local auth=()
     if [ -n "${XAUTHORITY:-}" ]; then
         cp "$XAUTHORITY" "$work/tmp/run/xauthority"
