@@ -52,15 +52,15 @@ void OfflineReading::loadStarted(const QUrl &address)
     unask();
     // A copy shown for a slow site, or over a live page already loaded, or laid out unseen,
     // gives way to the next page.
-    if (m_prepared || (m_mode == Mode::KeptCopy && (m_slow || m_newerReady)))
-        show(Mode::Online);
+    if (m_state == State::CopyLaidOut || m_state == State::CopyOverNewer
+        || (m_state == State::Copy && m_copyReason == CopyReason::SlowSite))
+        enter(State::Live);
     m_noAnswerTimer.start(noAnswerMs);
-    m_startLoad = m_starting;
-    m_starting = false;
-    if (m_startLoad) {
+    m_startLoad = m_startLoad == StartLoad::Ahead ? StartLoad::UnderWay : StartLoad::Over;
+    if (m_startLoad == StartLoad::UnderWay) {
         // Laid out shortly after the first frame, not at once: a fast network's page has
         // come by then, and the copy's view would only have held it up.
-        if (m_framed)
+        if (firstFrameSeen())
             startCopyTimers();
         return;
     }
@@ -70,11 +70,10 @@ void OfflineReading::loadStarted(const QUrl &address)
 
 void OfflineReading::firstFrameShown()
 {
-    if (m_framed)
+    if (firstFrameSeen())
         return;
-    m_framed = true;
     m_framedAt.start();
-    if (m_startLoad)
+    if (m_startLoad == StartLoad::UnderWay)
         startCopyTimers();
 }
 
@@ -106,7 +105,8 @@ void OfflineReading::loadEnded()
     m_slowTimer.stop();
     m_prepareTimer.stop();
     unask();
-    m_startLoad = false;
+    if (m_startLoad == StartLoad::UnderWay)
+        m_startLoad = StartLoad::Over;
     setDueSoon(false);
 }
 
@@ -129,12 +129,12 @@ void OfflineReading::loadSucceeded(const QUrl &address)
     m_retryDelay = firstRetryMs;
     // The reader's place in a copy they have started reading is kept until they ask;
     // text selected in it is asked of the copy itself.
-    if (m_mode == Mode::KeptCopy && m_touched)
+    if (copyShown() && m_touched)
         offerNewer();
-    else if (m_mode == Mode::KeptCopy)
+    else if (copyShown())
         ask(Question::Selected);
     else
-        show(Mode::Online);
+        enter(State::Live);
     if ((address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"))
         && address.host() == m_siteHost)
         emit saveRequested(keptDocumentScript());
@@ -144,8 +144,8 @@ void OfflineReading::loadFailed(const QUrl &address, int errorCode)
 {
     loadEnded();
     if (pageFailures::isSiteAnswer(errorCode) || pageFailures::isAborted(errorCode)) {
-        if (m_prepared)
-            show(Mode::Online);
+        if (m_state == State::CopyLaidOut)
+            enter(State::Live);
         return;
     }
     if (pageFailures::isMissingNetwork(errorCode)) {
@@ -160,13 +160,13 @@ void OfflineReading::showFailure(const QUrl &address, const PageFailure &failure
     m_retryTimer.stop();
     m_failed = address;
     m_failure = failure;
-    show(Mode::Failed);
+    enter(State::FailurePage);
     emit changed(); // the failure's texts, also when the mode stays
 }
 
 void OfflineReading::sentElsewhere()
 {
-    if (!m_startLoad && m_mode == Mode::Online)
+    if (m_startLoad != StartLoad::UnderWay && mode() == Mode::Online)
         return;
     loadEnded();
     showFailure(m_loading, pageFailures::sentElsewhere());
@@ -177,27 +177,23 @@ void OfflineReading::missingNetwork(const QUrl &address)
     watchNetwork();
     m_failed = address;
     const OfflineCopies::Copy copy = m_copies.find(address);
-    show(copy.address.isEmpty() ? Mode::NoCopy : Mode::KeptCopy, copy);
+    enter(copy.address.isEmpty() ? State::OfflinePage : State::Copy, copy, CopyReason::NoNetwork);
     scheduleRetry();
 }
 
 void OfflineReading::prepareCopy()
 {
-    if (m_mode != Mode::Online || m_prepared)
+    if (m_state != State::Live)
         return;
     const OfflineCopies::Copy copy = m_copies.find(m_loading);
-    if (copy.address.isEmpty())
-        return;
-    m_copy = copy;
-    m_prepared = true;
-    emit changed();
-    emit copyChanged();
+    if (!copy.address.isEmpty())
+        enter(State::CopyLaidOut, copy);
 }
 
 void OfflineReading::checkPaint()
 {
     // Nothing to show in its place: no need to ask.
-    if (m_mode != Mode::Online || !m_prepared)
+    if (m_state != State::CopyLaidOut)
         return;
     ask(Question::Painted);
     // The engine's own paint timing, read in a world of the app's, where the page's
@@ -216,12 +212,12 @@ void OfflineReading::reportPainted(bool painted)
     unask();
     if (painted) {
         m_prepareTimer.stop();
-        if (m_prepared)
-            show(Mode::Online);
+        if (m_state == State::CopyLaidOut)
+            enter(State::Live);
         return;
     }
-    if (m_mode == Mode::Online && m_prepared)
-        show(Mode::KeptCopy, m_copy, true);
+    if (m_state == State::CopyLaidOut)
+        enter(State::Copy, m_copy, CopyReason::SlowSite);
 }
 
 void OfflineReading::reportCopySelection(bool selected)
@@ -229,7 +225,7 @@ void OfflineReading::reportCopySelection(bool selected)
     if (m_asked != Question::Selected)
         return;
     unask();
-    if (selected && m_mode == Mode::KeptCopy)
+    if (selected && copyShown())
         offerNewer();
     else
         giveWayToLivePage();
@@ -237,18 +233,15 @@ void OfflineReading::reportCopySelection(bool selected)
 
 void OfflineReading::giveWayToLivePage()
 {
-    if (m_mode == Mode::KeptCopy)
+    if (copyShown())
         emit placeRequested(m_copyScroll);
-    show(Mode::Online);
+    enter(State::Live);
 }
 
 void OfflineReading::offerNewer()
 {
     m_touched = true;
-    if (m_newerReady)
-        return;
-    m_newerReady = true;
-    emit changed();
+    enter(State::CopyOverNewer, m_copy, m_copyReason);
 }
 
 void OfflineReading::ask(Question question)
@@ -267,13 +260,13 @@ void OfflineReading::unask()
 
 void OfflineReading::copyTouched()
 {
-    if (m_mode == Mode::KeptCopy)
+    if (copyShown())
         m_touched = true;
 }
 
 void OfflineReading::showNewer()
 {
-    if (m_newerReady)
+    if (m_state == State::CopyOverNewer)
         giveWayToLivePage();
 }
 
@@ -307,10 +300,10 @@ QString OfflineReading::copyDocument() const
 
 QString OfflineReading::banner() const
 {
-    if (m_mode != Mode::KeptCopy)
+    if (!copyShown())
         return {};
     const QString savedAt = m_copy.savedAt.toString(QStringLiteral("dd.MM HH:mm"));
-    return m_slow ? tr("Байланыс баяу · сақталған нұсқа, %1").arg(savedAt) : tr("Интернет байланысы жоқ · сақталған нұсқа, %1").arg(savedAt);
+    return m_copyReason == CopyReason::SlowSite ? tr("Байланыс баяу · сақталған нұсқа, %1").arg(savedAt) : tr("Интернет байланысы жоқ · сақталған нұсқа, %1").arg(savedAt);
 }
 
 void OfflineReading::setActive(bool active)
@@ -328,25 +321,40 @@ void OfflineReading::setActive(bool active)
 void OfflineReading::retry()
 {
     m_retryTimer.stop();
-    if (waitsForNetwork() || m_mode == Mode::Failed)
+    if (waitsForNetwork() || m_state == State::FailurePage)
         emit retryRequested(m_failed);
 }
 
-void OfflineReading::show(Mode mode, const OfflineCopies::Copy &copy, bool slow)
+OfflineReading::Mode OfflineReading::mode() const
+{
+    switch (m_state) {
+    case State::Live:
+    case State::CopyLaidOut:
+        return Mode::Online;
+    case State::Copy:
+    case State::CopyOverNewer:
+        return Mode::KeptCopy;
+    case State::OfflinePage:
+        return Mode::NoCopy;
+    case State::FailurePage:
+        break;
+    }
+    return Mode::Failed;
+}
+
+void OfflineReading::enter(State state, const OfflineCopies::Copy &copy, CopyReason reason)
 {
     // A copy laid out out of sight is shown as it is, not laid out again.
     const bool sameCopy = copy.file == m_copy.file && copy.savedAt == m_copy.savedAt;
-    if (mode == m_mode && sameCopy && slow == m_slow && !m_prepared)
+    if (state == m_state && sameCopy && reason == m_copyReason)
         return;
-    if (mode != Mode::KeptCopy || !sameCopy) {
+    m_state = state;
+    if (!copyShown() || !sameCopy) {
         m_touched = false;
-        m_newerReady = false;
         m_copyScroll = {};
     }
-    m_mode = mode;
     m_copy = copy;
-    m_slow = slow;
-    m_prepared = false;
+    m_copyReason = reason;
     emit changed();
     if (!sameCopy)
         emit copyChanged();

@@ -89,7 +89,7 @@ public:
     void sentElsewhere();
     // The window's first frame is on screen.
     void firstFrameShown();
-    bool firstFrameSeen() const { return m_framed; }
+    bool firstFrameSeen() const { return m_framedAt.isValid(); }
     // The answer to paintCheckRequested: whether the live document of the load under
     // way has painted its first content.
     Q_INVOKABLE void reportPainted(bool painted);
@@ -104,16 +104,19 @@ public:
     // The document of the page at address, as saveRequested asked for it.
     Q_INVOKABLE void keep(const QUrl &address, const QString &document);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const;
     QString copyDocument() const;
     QUrl copyAddress() const { return m_copy.address; }
-    bool isCopyPrepared() const { return m_prepared; }
+    bool isCopyPrepared() const { return m_state == State::CopyLaidOut; }
     bool isCopyDueSoon() const { return m_dueSoon; }
-    bool isNewerReady() const { return m_newerReady; }
+    bool isNewerReady() const { return m_state == State::CopyOverNewer; }
     QString banner() const;
     QString failureTitle() const { return shownFailure().title; }
     QString failureCause() const { return shownFailure().cause; }
-    bool canRetry() const { return m_mode == Mode::NoCopy || (m_mode == Mode::Failed && m_failure.retryHelps); }
+    bool canRetry() const
+    {
+        return m_state == State::OfflinePage || (m_state == State::FailurePage && m_failure.retryHelps);
+    }
     bool isActive() const { return m_active; }
     void setActive(bool active);
 
@@ -144,18 +147,40 @@ signals:
     void placeRequested(const QPointF &at);
 
 private:
+    // What the reader sees, and what waits behind it. enter() alone moves between them.
+    enum class State {
+        Live,
+        // The live page, its load slow so far; its copy laid out out of sight.
+        CopyLaidOut,
+        // The copy, for the reason given (m_copyReason).
+        Copy,
+        // The copy the reader has started reading, with the live page loaded under it.
+        CopyOverNewer,
+        // The app's offline page: no network and no copy.
+        OfflinePage,
+        // The app's page for another failure (m_failure).
+        FailurePage,
+    };
+    enum class CopyReason { NoNetwork, SlowSite };
+    // The app's first load: not yet begun, the load under way, or over.
+    enum class StartLoad { Ahead, UnderWay, Over };
+    enum class Question { None, Painted, Selected };
+
+    void enter(State state, const OfflineCopies::Copy &copy = {}, CopyReason reason = CopyReason::NoNetwork);
+    bool copyShown() const { return m_state == State::Copy || m_state == State::CopyOverNewer; }
     // Shown for lack of network: retries bring the page back.
     bool waitsForNetwork() const
     {
-        return m_mode == Mode::NoCopy || (m_mode == Mode::KeptCopy && !m_slow && !m_newerReady);
+        return m_state == State::OfflinePage || (m_state == State::Copy && m_copyReason == CopyReason::NoNetwork);
     }
     // The failure the app's own page names: the one met, or a missing network.
-    PageFailure shownFailure() const { return m_mode == Mode::Failed ? m_failure : pageFailures::missingNetwork(); }
-    void show(Mode mode, const OfflineCopies::Copy &copy = {}, bool slow = false);
+    PageFailure shownFailure() const
+    {
+        return m_state == State::FailurePage ? m_failure : pageFailures::missingNetwork();
+    }
     void missingNetwork(const QUrl &address);
     // The app's page for a failure of address.
     void showFailure(const QUrl &address, const PageFailure &failure);
-    enum class Question { None, Painted, Selected };
     void ask(Question question);
     void unask();
     void offerNewer();
@@ -171,18 +196,15 @@ private:
 
     QString m_siteHost;
     OfflineCopies m_copies;
-    Mode m_mode = Mode::Online;
+    State m_state = State::Live;
     OfflineCopies::Copy m_copy;
+    CopyReason m_copyReason = CopyReason::NoNetwork;
+    // The reader in the copy shown: where they are, and whether they have started reading.
     QPointF m_copyScroll;
-    bool m_slow = false;
-    bool m_prepared = false;
     bool m_touched = false;
-    bool m_newerReady = false;
-    // The app's first load, and whether its first frame is on screen.
-    bool m_starting = true;
-    bool m_framed = false;
+    StartLoad m_startLoad = StartLoad::Ahead;
+    // Since the window's first frame.
     QElapsedTimer m_framedAt;
-    bool m_startLoad = false;
     bool m_dueSoon = false;
     qint64 m_loadStartedAt = 0;
     Question m_asked = Question::None;
