@@ -100,6 +100,27 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A file of the reader's outside the app's folders, a page of a colour of its own, and
+// whether it is as it was made.
+struct ReaderFile
+{
+    explicit ReaderFile(const QString &at) : path(at)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        bytes = "<body style='background:#ff00ff'>" + QByteArray(2000, 's') + "</body>";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    bool untouched() const { return contents(path) == bytes && QFileInfo(path).lastModified() == time; }
+
+    QString path;
+    QByteArray bytes;
+    const QDateTime time{QDate(2020, 1, 1), QTime(12, 0)};
+};
+
 // The app's environment with its fsyncs under folder told in log and slowed by ms.
 QProcessEnvironment slowSyncs(const QString &folder, const QString &log, int ms)
 {
@@ -151,8 +172,8 @@ void setIndexedSize(const QString &home, qint64 size)
 }
 }
 
-// Faults a reader's own machine brings, against the real executable, one per row, each
-// in a fresh home inside the test's tree: the app still shows the page or its own offline
+// Faults a reader's own machine brings, against the real executable, each in a fresh
+// home inside the test's tree: the app still shows the page or its own offline
 // page, and a file of the reader's outside the app's folders is neither shown nor changed.
 class OwnFoldersTest : public QObject
 {
@@ -221,117 +242,122 @@ private slots:
         QVERIFY(app.exitedWith(0));
     }
 
-    void faultLeavesTheReaderReading_data()
+    // A copy's place holding the reader's file, of the size the index names: the app shows
+    // its own offline page, removes the name (never the file it is of), and, back online,
+    // keeps the page anew in a file of its own.
+    void readersFileAtACopysPlace_data()
     {
-        QTest::addColumn<QString>("fault");
-        QTest::newRow("link in offline/ to a file outside") << "link";
-        QTest::newRow("kept copy replaced by a file outside of its size (a hard link)") << "junk";
-        QTest::newRow("links planted in offline/ while the app runs") << "planted link";
-        QTest::newRow("data folder under a link to a file outside") << "unwritable";
-        QTest::newRow("ten launches at once") << "ten launches";
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("a link to it") << false;
+        QTest::newRow("a hard link, a file of its own size") << true;
     }
 
-    void faultLeavesTheReaderReading()
+    void readersFileAtACopysPlace()
     {
-        QFETCH(QString, fault);
+        QFETCH(bool, hardLink);
+        QTemporaryDir tree;
+        const QString home = tree.filePath("home/reader");
+        const ReaderFile outside(tree.filePath("outside/secret.html"));
+        keepStartPage(home);
+        const QString kept = onlyKeptCopy(home);
+        QVERIFY(QFile::remove(kept));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(outside.path).constData(), QFile::encodeName(kept).constData()), 0);
+        else
+            QVERIFY(QFile::link(outside.path, kept));
+        setIndexedSize(home, outside.bytes.size());
+        server.reset(); // no network
+
+        AppProcess app(home);
+        QTRY_VERIFY_WITH_TIMEOUT(offlinePageShown(), 30000);
+        QVERIFY(!picture::contains(display(), pageArea(), outsideColour));
+        QVERIFY(!pageShows(colours::startPage));
+        QTRY_VERIFY(!QFileInfo(kept).isSymLink() && !QFileInfo::exists(kept));
+
+        QVERIFY(restartFixtureServer(server));
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(isRegularFile(kept), 10000);
+        app.end();
+        QVERIFY(outside.untouched());
+    }
+
+    // The copy and the index made links to the reader's file while the app runs, past the
+    // start's sweep: the next keep replaces each link by a file of the app's own, and
+    // writes nothing through it.
+    void linksPlantedWhileRunningAreReplaced()
+    {
+        QTemporaryDir tree;
+        const QString home = tree.filePath("home/reader");
+        const ReaderFile outside(tree.filePath("outside/secret.html"));
+        // A page that loads itself once more, 3 s after its first load: the app keeps it
+        // twice, under the same name, its bytes being the same.
+        server->setStartPage("kept-twice");
+        AppProcess app(home);
+        const QString index = offlineIn(home).filePath("index.json");
+        QTRY_VERIFY_WITH_TIMEOUT(!onlyKeptCopy(home).isEmpty() && isRegularFile(index), 30000);
+        const QString kept = onlyKeptCopy(home);
+        QCOMPARE(server->count("/amp"), 1);
+        QVERIFY(QFile::remove(kept) && QFile::link(outside.path, kept));
+        QVERIFY(QFile::remove(index) && QFile::link(outside.path, index));
+        QTRY_COMPARE_WITH_TIMEOUT(server->count("/amp"), 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(isRegularFile(kept) && isRegularFile(index), 30000);
+        QVERIFY(contents(index).contains(QFileInfo(kept).fileName().toLatin1()));
+        app.end();
+        QVERIFY(outside.untouched());
+    }
+
+    // Where the data folder would be, a link to the reader's file: the app starts as fast
+    // as with a writable one (the same within a start's noise on a busy machine; a blank
+    // view of several seconds is not), says so in its snackbar, and writes nothing
+    // through the link.
+    void dataFolderUnderALinkStillStarts()
+    {
         QTemporaryDir tree;
         const QString home = tree.filePath("home/reader");
         QVERIFY(QDir().mkpath(home));
-        // A file of the reader's outside the app's folders, a page of a colour of its own.
-        const QString outside = tree.filePath("outside/secret.html");
-        QVERIFY(QDir().mkpath(tree.filePath("outside")));
-        writeFile(outside, "<body style='background:#ff00ff'>" + QByteArray(2000, 's') + "</body>");
-        QFile(outside).setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
-        const QDateTime outsideTime = QFileInfo(outside).lastModified();
-        QFile outsideFile(outside);
-        QVERIFY(outsideFile.open(QIODevice::ReadOnly));
-        const QByteArray outsideBytes = outsideFile.readAll();
-        outsideFile.close();
+        const ReaderFile outside(tree.filePath("outside/secret.html"));
+        const qint64 writable = timeToPage(tree.filePath("writable"));
+        QVERIFY(writable > 0);
+        server->clear();
+        QVERIFY(QFile::link(outside.path, home + "/data"));
+        QElapsedTimer clock;
+        clock.start();
+        AppProcess app(home);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
+        const qint64 unwritable = clock.elapsed();
+        qInfo("start page on screen after %lld ms with a writable data folder, %lld ms without", writable, unwritable);
+        QVERIFY(unwritable < writable * 3 / 2 + 1000);
+        // The snackbar says so (its text is read in process, below).
+        QTRY_VERIFY_WITH_TIMEOUT(picture::contains(display(), snackbarBand(), colours::snackbar), 5000);
+        app.end();
+        QVERIFY(app.exitedWith(0));
+        QVERIFY(outside.untouched());
+    }
 
-        if (fault == "link" || fault == "junk") {
-            keepStartPage(home);
-            const QString kept = onlyKeptCopy(home);
-            // Either way the file at the copy's place is the reader's, of the size the index names.
-            QVERIFY(QFile::remove(kept));
-            if (fault == "link")
-                QVERIFY(QFile::link(outside, kept));
+    // Ten launches at once in one home: one window, one load of the start page, and the
+    // nine others hand over and end with 0.
+    void tenLaunchesAtOnceOpenOneWindow()
+    {
+        QTemporaryDir tree;
+        const QString home = tree.filePath("home/reader");
+        std::vector<std::unique_ptr<AppProcess>> launches;
+        for (int i = 0; i < 10; ++i)
+            launches.push_back(std::make_unique<AppProcess>(home));
+        const auto ended = [&] {
+            return std::count_if(launches.begin(), launches.end(), [](const auto &app) { return !app->isRunning(); });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), 9, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
+        QTest::qWait(1000);
+        QCOMPARE(ended(), 9);
+        QCOMPARE(siteWindowsOnDisplay(), 1);
+        QCOMPARE(server->count("/amp"), 1);
+        for (const auto &app : launches) {
+            if (!app->isRunning())
+                QVERIFY(app->exitedWith(0));
             else
-                QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(kept).constData()), 0);
-            setIndexedSize(home, outsideBytes.size());
-            server.reset(); // no network
-
-            AppProcess app(home);
-            QTRY_VERIFY_WITH_TIMEOUT(offlinePageShown(), 30000);
-            QVERIFY(!picture::contains(display(), pageArea(), outsideColour));
-            QVERIFY(!pageShows(colours::startPage));
-            // Removed, the link or the name itself, never the file it is of.
-            QTRY_VERIFY(!QFileInfo(kept).isSymLink() && !QFileInfo::exists(kept));
-
-            // Back online, the app comes back by itself and keeps the page anew, in a file of its own.
-            QVERIFY(restartFixtureServer(server));
-            QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(isRegularFile(kept), 10000);
-            app.end();
-        } else if (fault == "planted link") {
-            // A page that loads itself once more, 3 s after its first load: the app keeps
-            // it twice, under the same name, its bytes being the same.
-            server->setStartPage("kept-twice");
-            AppProcess app(home);
-            const QString index = offlineIn(home).filePath("index.json");
-            QTRY_VERIFY_WITH_TIMEOUT(!onlyKeptCopy(home).isEmpty() && isRegularFile(index), 30000);
-            const QString kept = onlyKeptCopy(home);
-            QCOMPARE(server->count("/amp"), 1);
-            // Past the start's sweep: the copy and the index become links to the reader's
-            // file, which a write in place would go through.
-            QVERIFY(QFile::remove(kept) && QFile::link(outside, kept));
-            QVERIFY(QFile::remove(index) && QFile::link(outside, index));
-            QTRY_COMPARE_WITH_TIMEOUT(server->count("/amp"), 2, 30000);
-            // Kept anew, each link replaced by a file of the app's own.
-            QTRY_VERIFY_WITH_TIMEOUT(isRegularFile(kept) && isRegularFile(index), 30000);
-            QVERIFY(contents(index).contains(QFileInfo(kept).fileName().toLatin1()));
-            app.end();
-        } else if (fault == "unwritable") {
-            const qint64 writable = timeToPage(tree.filePath("writable"));
-            QVERIFY(writable > 0);
-            server->clear();
-            // Where the data folder would be, a link to the reader's file: nothing goes through it.
-            QVERIFY(QFile::link(outside, home + "/data"));
-            QElapsedTimer clock;
-            clock.start();
-            AppProcess app(home);
-            QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-            const qint64 unwritable = clock.elapsed();
-            qInfo("start page on screen after %lld ms with a writable data folder, %lld ms without", writable, unwritable);
-            // The same within a start's noise on a busy machine; a blank view of several seconds is not.
-            QVERIFY(unwritable < writable * 3 / 2 + 1000);
-            // The snackbar says so (its text is read in process, below).
-            QTRY_VERIFY_WITH_TIMEOUT(picture::contains(display(), snackbarBand(), colours::snackbar), 5000);
-            app.end();
-            QVERIFY(app.exitedWith(0));
-        } else if (fault == "ten launches") {
-            std::vector<std::unique_ptr<AppProcess>> launches;
-            for (int i = 0; i < 10; ++i)
-                launches.push_back(std::make_unique<AppProcess>(home));
-            const auto ended = [&] {
-                return std::count_if(launches.begin(), launches.end(), [](const auto &app) { return !app->isRunning(); });
-            };
-            QTRY_COMPARE_WITH_TIMEOUT(ended(), 9, 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-            QTest::qWait(1000);
-            QCOMPARE(ended(), 9);
-            QCOMPARE(siteWindowsOnDisplay(), 1);
-            QCOMPARE(server->count("/amp"), 1);
-            for (const auto &app : launches) {
-                if (!app->isRunning())
-                    QVERIFY(app->exitedWith(0));
-                else
-                    app->end();
-            }
+                app->end();
         }
-
-        QVERIFY(outsideFile.open(QIODevice::ReadOnly));
-        QCOMPARE(outsideFile.readAll(), outsideBytes);
-        QCOMPARE(QFileInfo(outside).lastModified(), outsideTime);
     }
 
     // A copy is replaced in steps: the newer file beside the older, then the index, then
