@@ -12,7 +12,6 @@ import math
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -99,12 +98,7 @@ def measure(command, environment, home, server):
         after = cpu_ticks(pids)
         idle = sum(after[pid] - before[pid] for pid in after if pid in before) / os.sysconf("SC_CLK_TCK")
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        harness.end(process)
     reader.join(5)
     marks = {}
     for match in map(TRACE.match, lines):
@@ -220,8 +214,7 @@ def copy_first(server, launches):
                     ends = time.time() + 1
                 time.sleep(0.05)
         finally:
-            process.send_signal(signal.SIGTERM)
-            process.wait(10)
+            harness.end(process)
         shown += launch > 0 and seen
     return shown, shots
 

@@ -15,7 +15,6 @@ import os
 import queue
 import random
 import shutil
-import signal
 import socket
 import statistics
 import subprocess
@@ -170,12 +169,7 @@ def run_once(command, home, screen, loads, requests):
         # Its kept copy written, its cache flushed, as a reader's run goes on.
         time.sleep(1.5)
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        harness.end(process)
     # The window gone from the screen before the next launch.
     deadline = time.time() + 10
     while screen.shows_pair(TEXT_RGB) and time.time() < deadline:

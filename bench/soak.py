@@ -3,7 +3,6 @@
 whole process tree each minute, against its size after the first minute."""
 import http.server
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -48,6 +47,5 @@ with tempfile.TemporaryDirectory() as home:
             first = first or pss
             print(f"| {minute} | {Handler.loads} | {rss / 1024:.0f} | {pss / 1024:.0f} | {pss / first:.3f} |", flush=True)
     finally:
-        app.send_signal(signal.SIGTERM)
-        app.wait()
+        harness.end(app)
 server.shutdown()

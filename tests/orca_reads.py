@@ -16,7 +16,6 @@ import os
 import pty
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -28,11 +27,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import harness  # noqa: E402
 
 harness.on_private_bus()
-
-import gi  # noqa: E402
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+Atspi = harness.atspi()
+from gi.repository import GLib  # noqa: E402
 
 app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 check = harness.Checks()
@@ -171,15 +167,6 @@ def start_app(kept_home=False):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
                XDG_CONFIG_HOME=home + "/config")
     return subprocess.Popen([app_path], env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "app.log"), "w"))
-
-
-def end(process):
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def app_window(app):
@@ -394,7 +381,7 @@ def read_the_story(speech, started):
         mark = speech.mark()
         press(key)
         check(heard(speech, mark, heading + " heading", seconds=5), f"{key} reaches the heading {heading}: {speech.spoken(mark)}")
-    end(app)
+    harness.end(app)
     started.remove(app)
 
 
@@ -504,7 +491,7 @@ def read_the_article(speech, started):
     press("Down")
     check(speech.wait_for(lambda said: any(ARTICLE_HEADING in text or LEAD in text for text in said), mark, 5),
           f"after the contact tab and back, Down speaks a line of the page: {speech.spoken(mark)}")
-    end(app)
+    harness.end(app)
     started.remove(app)
     start_page = "story"
 
@@ -517,7 +504,7 @@ def kept_copy(speech, started):
     heard(speech, mark, "Саябақ read only text", seconds=60)
     kept = os.path.join(scratch, "app-home", "cache", "quorvel", "offline")
     check(wait_until(lambda: os.path.isdir(kept) and len(os.listdir(kept)) > 0), "the story is kept")
-    end(app)
+    harness.end(app)
     started.remove(app)
     # The engine's own cache emptied: the page can come only from the app's kept copy.
     shutil.rmtree(os.path.join(scratch, "app-home", "cache", "quorvel", "QtWebEngine"), ignore_errors=True)
@@ -539,7 +526,7 @@ def kept_copy(speech, started):
         if heard(speech, mark, HEADING, seconds=10):
             break
     check(heard(speech, mark, HEADING, LAST_LINE), f"say-all reads the kept copy: {speech.spoken(mark)}")
-    end(app)
+    harness.end(app)
     started.remove(app)
     closed = False
 
@@ -568,7 +555,7 @@ def offline_page(speech, started):
     mark = speech.mark()
     press("Down")
     check(heard(speech, mark, HEADING, seconds=5), f"after the retry, Down speaks a line of the page: {speech.spoken(mark)}")
-    end(app)
+    harness.end(app)
     started.remove(app)
 
 
@@ -592,7 +579,7 @@ def main():
             offline_page(speech, started)
     finally:
         for process in reversed(started):
-            end(process)
+            harness.end(process)
         server.shutdown()
         if check.failures and speech:
             print("Orca's script, speech and say-all:\n  " + "\n  ".join(

@@ -17,7 +17,6 @@ loaded under it, the alert that offers it, and its button.
 """
 import http.server
 import os
-import signal
 import ssl
 import subprocess
 import sys
@@ -29,11 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import harness  # noqa: E402
 
 harness.on_private_bus()
-
-import gi  # noqa: E402
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+Atspi = harness.atspi()
 import pyatspi  # noqa: E402
 
 app_path, port, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
@@ -148,11 +143,7 @@ def start_app(home=None):
 
 
 def end_app(app, home, keep_home=False):
-    app.send_signal(signal.SIGTERM)
-    try:
-        app.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        app.kill()
+    harness.end(app)
     if not keep_home:
         subprocess.run(["rm", "-rf", home])
 

@@ -194,14 +194,20 @@ private:
     // Launch to the start page on screen, in ms.
     qint64 timeToPage(const QString &home)
     {
+        std::unique_ptr<AppProcess> app;
+        const qint64 ms = launchToPage(home, app);
+        app->end();
+        return ms;
+    }
+
+    // Launches the app in home, kept in app: the ms until the start page is on screen, or
+    // -1 if it is not within 30 s.
+    qint64 launchToPage(const QString &home, std::unique_ptr<AppProcess> &app)
+    {
         QElapsedTimer clock;
         clock.start();
-        AppProcess app(home);
-        if (!QTest::qWaitFor([] { return pageShows(colours::startPage); }, 30000))
-            return -1;
-        const qint64 elapsed = clock.elapsed();
-        app.end();
-        return elapsed;
+        app = std::make_unique<AppProcess>(home);
+        return QTest::qWaitFor([] { return pageShows(colours::startPage); }, 30000) ? clock.elapsed() : -1;
     }
 
 private slots:
@@ -230,16 +236,14 @@ private slots:
         const QString lock = home + "/data/quorvel/instance.lock";
         QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
         writeFile(lock, content);
-        QElapsedTimer clock;
-        clock.start();
-        AppProcess app(home);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-        const qint64 ms = clock.elapsed();
+        std::unique_ptr<AppProcess> app;
+        const qint64 ms = launchToPage(home, app);
         qInfo("the start page after %lld ms; %lld ms from a plain start", ms, plain);
+        QVERIFY(ms > 0);
         QVERIFY(ms <= plain + 2000);
         QCOMPARE(siteWindowsOnDisplay(), 1);
-        app.end();
-        QVERIFY(app.exitedWith(0));
+        app->end();
+        QVERIFY(app->exitedWith(0));
     }
 
     // A copy's place holding the reader's file, of the size the index names: the app shows
@@ -320,17 +324,15 @@ private slots:
         QVERIFY(writable > 0);
         server->clear();
         QVERIFY(QFile::link(outside.path, home + "/data"));
-        QElapsedTimer clock;
-        clock.start();
-        AppProcess app(home);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(colours::startPage), 30000);
-        const qint64 unwritable = clock.elapsed();
+        std::unique_ptr<AppProcess> app;
+        const qint64 unwritable = launchToPage(home, app);
         qInfo("start page on screen after %lld ms with a writable data folder, %lld ms without", writable, unwritable);
+        QVERIFY(unwritable > 0);
         QVERIFY(unwritable < writable * 3 / 2 + 1000);
         // The snackbar says so (its text is read in process, below).
         QTRY_VERIFY_WITH_TIMEOUT(picture::contains(display(), snackbarBand(), colours::snackbar), 5000);
-        app.end();
-        QVERIFY(app.exitedWith(0));
+        app->end();
+        QVERIFY(app->exitedWith(0));
         QVERIFY(outside.untouched());
     }
 

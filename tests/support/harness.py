@@ -1,9 +1,11 @@
 """What the Python tests and the benchmark share: a session bus of their own with the AT-SPI
 bus beside it, a screen reader marked as running there or not, pages answered by a quiet
-HTTP handler (the fixture pages by name among them), and checks told as they pass or fail.
+HTTP handler (the fixture pages by name among them), programs ended as the system ends
+them, and checks told as they pass or fail.
 """
 import http.server
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -15,6 +17,24 @@ def on_private_bus():
     if "QUORVEL_PRIVATE_BUS" not in os.environ:
         os.environ["QUORVEL_PRIVATE_BUS"] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", "/usr/bin/python3"] + sys.argv)
+
+
+def atspi():
+    """AT-SPI's client library, on the bus on_private_bus() gave this script."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
+def end(process, seconds=15):
+    """Ends a program as the system does, and kills it if it is still there after seconds."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def start_atspi_bus(seconds=10):
