@@ -171,6 +171,17 @@ private:
         return clock.elapsed();
     }
 
+    // A launch, kept in app, whose window comes within the promise of a plain start's
+    // (plain, in ms), with the start page.
+    void startsInTime(const Reader &reader, qint64 plain, std::unique_ptr<AppProcess> &app)
+    {
+        const qint64 ms = msToWindow(reader, app);
+        qInfo("a window after %lld ms; %lld ms from a plain start", ms, plain);
+        QVERIFY(ms > 0);
+        QVERIFY(ms <= plain + promisedWindowMs);
+        QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 30000);
+    }
+
     // A plain start of the same reader's kind, in a fresh home.
     qint64 plainStart(const QString &name, std::optional<uint> userId = {})
     {
@@ -263,11 +274,9 @@ private slots:
         }
 
         std::unique_ptr<AppProcess> app;
-        const qint64 ms = msToWindow(reader, app);
-        qInfo("a window after %lld ms; %lld ms from a plain start", ms, plain);
-        QVERIFY(ms > 0);
-        QVERIFY(ms <= plain + promisedWindowMs);
-        QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 30000);
+        startsInTime(reader, plain, app);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(siteWindowsOnDisplay(), 1);
         if (kept) {
             QVERIFY(lockHeld(lock));
@@ -519,11 +528,9 @@ while True:
         QCOMPARE(stranger.readLine(), QByteArray("ready\n"));
 
         std::unique_ptr<AppProcess> app;
-        const qint64 ms = msToWindow(reader, app);
-        qInfo("a window after %lld ms; %lld ms from a plain start", ms, plain);
-        QVERIFY(ms > 0);
-        QVERIFY(ms <= plain + promisedWindowMs);
-        QTRY_VERIFY_WITH_TIMEOUT(picture::near(pageColour(), colours::startPage), 30000);
+        startsInTime(reader, plain, app);
+        if (QTest::currentTestFailed())
+            return;
         QProcessEnvironment launcher;
         launcher.insert("DESKTOP_STARTUP_ID", "SECRET-TOKEN-42");
         handsOver(reader, launcher);
