@@ -51,8 +51,8 @@ private:
         const QString page = reachPath(to, how);
         app.load(page);
         QTRY_VERIFY(app.showsLoaded(page));
-        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "window" || how == "open"
-            || how == "blob-open") {
+        if (how == "link" || how == "script" || how == "redirect" || how == "many" || how == "later" || how == "window"
+            || how == "open" || how == "blob-open") {
             app.clickPage(QPoint(app.window()->width() / 2, 300), reachPage);
             QTRY_VERIFY(server->requests().contains("/report?clicked"));
         }
@@ -285,6 +285,9 @@ private slots:
         QTest::newRow("unknown scheme clicked, Enter") << "foo:bar" << "link" << "Enter" << QStringList();
         QTest::newRow("unknown scheme by script on a click") << "foo:bar" << "script" << "Ашу" << QStringList{"foo:bar"};
         QTest::newRow("one click, five navigations") << "foo:bar" << "many" << "Бас тарту" << QStringList();
+        // The answer is a tap on the app's question, not on the page: the page going to
+        // another site within 5 s of it has no tap to go on.
+        QTest::newRow("another site after the answer") << "foo:bar" << "later" << "Бас тарту" << QStringList();
         // The engine never asks about another program's address without the reader's
         // gesture; these check the engine (the app's own click rule: tst_othersites).
         QTest::newRow("unknown scheme without a click (the engine's gesture)") << "steam://run/1" << "unasked" << "" << QStringList();
@@ -334,6 +337,8 @@ private slots:
             }
             QTRY_VERIFY(!asks(app));
         }
+        if (how == "later")
+            QTRY_VERIFY_WITH_TIMEOUT(server->requests().contains("/report?later-sent"), 10000);
         // Whatever the engine still does with the page's navigations: no second question.
         QTest::qWait(settleMs);
         QVERIFY(!asks(app));
