@@ -543,6 +543,8 @@ while True:
 
     // A runtime folder the socket cannot safely live in: the launches find each other
     // all the same, through the app's own folder, and nothing lands in another's folder.
+    // The app's own folder, left open to others (a umask of 022 makes it so), is made the
+    // reader's alone at start, before a socket may go there.
     void unusableRuntimeFolderStillHandsOver_data()
     {
         QTest::addColumn<QString>("runtime");
@@ -577,6 +579,11 @@ while True:
             QVERIFY(chown(folder, runtime == "read-only" ? readerId : strangerId));
         }
         reader.environment.insert("XDG_RUNTIME_DIR", folder);
+        const QString ownFolder = reader.dataFolder() + "/runtime";
+        QVERIFY(QDir().mkpath(ownFolder));
+        QVERIFY(chmod(ownFolder, 0755));
+        if (asReader)
+            QVERIFY(chown(ownFolder, readerId));
 
         std::unique_ptr<AppProcess> app;
         QVERIFY(msToWindow(reader, app) > 0);
@@ -588,6 +595,9 @@ while True:
         if (runtime == "another user's")
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList());
+        struct stat own;
+        QCOMPARE(::lstat(QFile::encodeName(ownFolder).constData(), &own), 0);
+        QCOMPARE(own.st_mode & 07777, mode_t(0700));
         app->end();
         QVERIFY(app->exitedWith(0));
     }
