@@ -80,6 +80,17 @@ private:
         QTRY_COMPARE(keptCopies(), 1);
     }
 
+    // The page back once the site was asked again: shown, online, and no retry after it
+    // (none past the first gap, 2 s).
+    void pageIsBack(AppRunner &app)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 3000);
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
+        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
+        QTest::qWait(2000 + 500);
+        QCOMPARE(server->count("/amp"), 1);
+    }
+
 private slots:
     void init()
     {
@@ -317,59 +328,60 @@ private slots:
         shoot(app, "offline-page");
     }
 
-    void pageComesBack_data()
+    // The first retry comes by itself, promised 2 s after the failure: not before (the
+    // failure was seen a little after it happened), and within 1.5 s of it.
+    void pageComesBackByItself()
     {
-        // How long after the failure, or after the tap that allows it, the site is asked again.
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("within");
-        // The first retry, promised 2 s after the failure.
-        QTest::newRow("by itself") << "itself" << 2000 + 1500;
-        QTest::newRow("tap on the retry button") << "button" << 1000;
-        // Within the longest gap between retries, promised at 60 s.
-        QTest::newRow("after the contact page, not while") << "contact" << 60000 + 1500;
-    }
-
-    void pageComesBack()
-    {
-        QFETCH(QString, how);
-        QFETCH(int, within);
         server.reset();
         AppRunner app;
         QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
-        QElapsedTimer sinceAllowed; // since the failure was seen, or the tap
-        sinceAllowed.start();
-        if (how == "button") {
-            // The automatic retries held: only the button can bring the page back.
-            offline(app)->setActive(false);
-            QVERIFY(restartFixtureServer(server));
-            QQuickItem *const button = buttonWithText(app.window()->contentItem(), "Қайталау");
-            QVERIFY(button);
-            QTest::mouseClick(app.window(), Qt::LeftButton, {},
-                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
-        } else if (how == "contact") {
-            app.tapTab(1);
-            QVERIFY(restartFixtureServer(server));
-            // Past the first two retries, 2 s and 4 s apart.
-            QTest::qWait(6000 + 500);
-            QCOMPARE(server->count("/amp"), 0);
-            app.tapTab(0);
-            sinceAllowed.restart();
-        } else {
-            QVERIFY(restartFixtureServer(server));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, within);
-        const qint64 askedAfter = sinceAllowed.elapsed();
-        const QString asked = QStringLiteral("asked again after %1 ms").arg(askedAfter);
-        // Not before the retry: the failure was seen a little after it happened.
-        if (how == "itself")
-            QVERIFY2(askedAfter >= 2000 - 250, qPrintable(asked));
-        qInfo("%s", qPrintable(asked));
-        QTRY_VERIFY_WITH_TIMEOUT(app.showsLoaded("/amp"), 3000);
-        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::Online);
-        QTRY_COMPARE(app.grab().pixelColor(app.bodyCentre()), colours::startPage);
-        // And the retries stop once the page is back: none past the first gap, 2 s.
-        QTest::qWait(2000 + 500);
-        QCOMPARE(server->count("/amp"), 1);
+        QElapsedTimer sinceFailure;
+        sinceFailure.start();
+        QVERIFY(restartFixtureServer(server));
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, 2000 + 1500);
+        const qint64 after = sinceFailure.elapsed();
+        qInfo("asked again after %lld ms", after);
+        QVERIFY2(after >= 2000 - 250, qPrintable(QStringLiteral("asked again after %1 ms").arg(after)));
+        pageIsBack(app);
+    }
+
+    // With the automatic retries held, only "Қайталау" brings the page back: within 1 s of
+    // the tap.
+    void pageComesBackOnTheButton()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        offline(app)->setActive(false);
+        QVERIFY(restartFixtureServer(server));
+        QQuickItem *const button = buttonWithText(app.window()->contentItem(), "Қайталау");
+        QVERIFY(button);
+        QElapsedTimer sinceTap;
+        sinceTap.start();
+        QTest::mouseClick(app.window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, 1000);
+        qInfo("asked again after %lld ms", sinceTap.elapsed());
+        pageIsBack(app);
+    }
+
+    // No retry while the contact page is shown, past the first two (2 s and 4 s apart);
+    // back on the first tab, one within the longest gap between retries, promised at 60 s.
+    void pageComesBackAfterTheContactPage()
+    {
+        server.reset();
+        AppRunner app;
+        QTRY_COMPARE(offline(app)->mode(), OfflineReading::Mode::NoCopy);
+        app.tapTab(1);
+        QVERIFY(restartFixtureServer(server));
+        QTest::qWait(6000 + 500);
+        QCOMPARE(server->count("/amp"), 0);
+        QElapsedTimer sinceBack;
+        sinceBack.start();
+        app.tapTab(0);
+        QTRY_VERIFY_WITH_TIMEOUT(server->count("/amp") == 1, 60000 + 1500);
+        qInfo("asked again after %lld ms", sinceBack.elapsed());
+        pageIsBack(app);
     }
 
     void httpErrorIsShownAsSent()
