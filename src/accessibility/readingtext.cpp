@@ -22,6 +22,14 @@ int before(const List &list, int position, Start start, Keep keep)
 }
 
 constexpr auto any = [](const auto &) { return true; };
+constexpr auto startOf = [](const auto &item) { return item.start; };
+constexpr auto itself = [](int start) { return start; };
+
+// Headings of that level; of any, for level 0.
+auto ofLevel(int level)
+{
+    return [level](const auto &heading) { return level == 0 || heading.level == level; };
+}
 }
 
 QString ReadingText::script()
@@ -117,34 +125,32 @@ void ReadingText::setPage(const QVariantList &blocks)
 
 int ReadingText::headingAfter(int position, int level) const
 {
-    return after(m_headings, position, [](const Heading &heading) { return heading.start; },
-                 [level](const Heading &heading) { return level == 0 || heading.level == level; });
+    return after(m_headings, position, startOf, ofLevel(level));
 }
 
 int ReadingText::headingBefore(int position, int level) const
 {
-    return before(m_headings, position, [](const Heading &heading) { return heading.start; },
-                  [level](const Heading &heading) { return level == 0 || heading.level == level; });
+    return before(m_headings, position, startOf, ofLevel(level));
 }
 
 int ReadingText::linkAfter(int position) const
 {
-    return after(m_links, position, [](const Link &link) { return link.start; }, any);
+    return after(m_links, position, startOf, any);
 }
 
 int ReadingText::linkBefore(int position) const
 {
-    return before(m_links, position, [](const Link &link) { return link.start; }, any);
+    return before(m_links, position, startOf, any);
 }
 
 int ReadingText::listAfter(int position) const
 {
-    return after(m_lists, position, [](int start) { return start; }, any);
+    return after(m_lists, position, itself, any);
 }
 
 int ReadingText::listBefore(int position) const
 {
-    return before(m_lists, position, [](int start) { return start; }, any);
+    return before(m_lists, position, itself, any);
 }
 
 int ReadingText::lineIndexAt(int position) const
